@@ -1,0 +1,72 @@
+#include "dialog_boxes.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace quorvex::app {
+
+QString applicationTitle(const QString& programPath) {
+    QString name = QFileInfo(programPath).fileName();
+    name = name.left(name.indexOf(QLatin1Char('.')));
+    return name.left(1) + name.mid(1).toLower();
+}
+
+QString applicationTitle() {
+    return applicationTitle(QCoreApplication::applicationFilePath());
+}
+
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const QString& text) {
+    auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, applicationTitle(), text,
+                                             QMessageBox::Ok, parent);
+    box->setTextFormat(Qt::PlainText);
+    return box;
+}
+
+std::unique_ptr<QMessageBox> makeConfirmBox(QWidget* parent, const QString& question) {
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Question, QStringLiteral("Confirm"),
+                                             question, QMessageBox::Ok | QMessageBox::Cancel,
+                                             parent);
+    box->setTextFormat(Qt::PlainText);
+    box->button(QMessageBox::Ok)->setText(QStringLiteral("Yes"));
+    box->button(QMessageBox::Cancel)->setText(QStringLiteral("No"));
+    box->setDefaultButton(QMessageBox::Ok);
+    box->setEscapeButton(QMessageBox::Cancel);
+    return box;
+}
+
+bool ConfirmDialog(QWidget* parent, const QString& question) {
+    auto box = makeConfirmBox(parent, question);
+    box->exec();
+    return box->clickedButton() == box->button(QMessageBox::Ok);
+}
+
+std::unique_ptr<QMessageBox> makeErrorBox(QWidget* parent, const QString& text) {
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, applicationTitle(), text,
+                                             QMessageBox::Ok, parent);
+    box->setTextFormat(Qt::PlainText);
+    return box;
+}
+
+std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* parent) {
+    auto dialog = std::make_unique<QFileDialog>(parent, QStringLiteral("Save Config.CPP File"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilter(QStringLiteral("Config CPP (*.CPP)"));
+    dialog->setDefaultSuffix(QString::fromLatin1(kDefaultSuffix));
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog->selectFile(QStringLiteral("Config"));
+    return dialog;
+}
+
+QString completeSaveName(const QString& typed, const QString& directory) {
+    QString path = QDir(directory).absoluteFilePath(typed);
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + QString::fromLatin1(kDefaultSuffix);
+    return QDir::cleanPath(path);
+}
+
+} // namespace quorvex::app

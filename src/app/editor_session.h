@@ -1,0 +1,41 @@
+#pragma once
+
+#include "services.h"
+
+#include <QLockFile>
+
+#include <memory>
+
+namespace quorvex::app {
+
+class TForm1;
+
+// One run of the editor in the current directory: the lock that keeps a second copy from
+// emptying this copy's working files, and the main window. The program and the scenario
+// runner both start the editor through open().
+class EditorSession {
+public:
+    ~EditorSession();
+
+    // Locks the current directory and creates the main window (FormCreate). When another
+    // running copy holds the directory, tells the user and returns nothing, before any
+    // working file is touched.
+    static std::unique_ptr<EditorSession> open(Services& services);
+
+    // Shows the main window maximized; its first activation follows.
+    void show();
+    TForm1& mainWindow() { return *form1_; }
+
+    static constexpr char kLockName[] = ".quorvex.lock";
+
+private:
+    explicit EditorSession(const QString& lockPath);
+
+    QLockFile lock_;
+    std::unique_ptr<TForm1> form1_;
+};
+
+// Font families of the window descriptions, mapped to what this system has.
+void installFontFallbacks();
+
+} // namespace quorvex::app

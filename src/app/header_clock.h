@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDate>
+#include <QLocale>
+#include <QString>
+#include <QTime>
+
+namespace quorvex::app {
+
+// The date and time of the header line "//Config Created On: DATE at TIME": the locale's
+// short date format, and its long time format without the time-zone part that Qt adds.
+QString headerDate(const QLocale& locale, QDate date);
+QString headerTime(const QLocale& locale, QTime time);
+
+// A time format with its time-zone fields (t) taken out, quoted text kept.
+QString withoutTimeZone(const QString& format);
+
+} // namespace quorvex::app

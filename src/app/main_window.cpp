@@ -1,0 +1,202 @@
+#include "main_window.h"
+
+#include "header_clock.h"
+#include "preview_memo.h"
+#include "ui_main_window.h"
+
+#include "editors/action_guard.h"
+#include "editors/sound_pages.h"
+#include "editors/text.h"
+#include "store/text_file.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QStyle>
+#include <QTabBar>
+#include <QTimer>
+
+namespace quorvex::app {
+
+namespace {
+using editors::fromBytes;
+using editors::guard;
+using editors::toBytes;
+using generator::Section;
+
+constexpr int kExpectedScreenWidth = 1024;
+
+QFont pixelFont(const QString& family, int pixels) {
+    QFont font(family);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+// Saving writes what the preview shows, each line followed by CR LF.
+std::string previewText(const PreviewMemo& memo) {
+    std::string text;
+    for (const QString& line : memo.lines())
+        text.append(toBytes(line)).append("\r\n");
+    return text;
+}
+} // namespace
+
+TForm1::TForm1(Services& services, QWidget* parent)
+    : QMainWindow(parent), services_(services), ui_(std::make_unique<Ui::TForm1>()),
+      paths_(QDir::currentPath().toStdString()) {
+    ui_->setupUi(this);
+    switches_[static_cast<std::size_t>(Section::Models)] = {ui_->CheckBox7, ui_->ModelPanel};
+    switches_[static_cast<std::size_t>(Section::Vehicles)] = {ui_->CheckBox6, ui_->VehiclePanel};
+    switches_[static_cast<std::size_t>(Section::Sounds)] = {ui_->CheckBox10, ui_->SoundsPanel};
+    switches_[static_cast<std::size_t>(Section::Music)] = {ui_->CheckBox11, ui_->MusicPanel};
+    switches_[static_cast<std::size_t>(Section::Ammo)] = {ui_->CheckBox8, ui_->AmmoPanel};
+    switches_[static_cast<std::size_t>(Section::Weapons)] = {ui_->CheckBox9, ui_->WeaponsPanel};
+    for (const auto& s : switches_)
+        s.panel->hide();
+
+    soundsPage_ = new editors::SoundsPage(ui_->SoundsPanel, services_, paths_);
+    musicPage_ = new editors::MusicPage(ui_->MusicPanel, services_, paths_);
+
+    setUpLook();
+    connectHandlers();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::setUpLook() {
+    setFont(pixelFont(QStringLiteral("Lucida Console"), 13));
+    ui_->Memo1->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 13));
+    ui_->TabbedNotebook1->tabBar()->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
+    ui_->ZUBCOMMENTLABEL->hide();
+
+    QPalette gray = palette();
+    gray.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    ui_->ClientArea->setPalette(gray);
+    ui_->ClientArea->setAutoFillBackground(true);
+    ui_->SoundsPanel->setAutoFillBackground(true);
+    QPalette light = ui_->SoundsPanel->palette();
+    light.setColor(QPalette::Window, QColor(0xF4, 0xF4, 0xF4));
+    ui_->SoundsPanel->setPalette(light);
+
+    ui_->LoadConfigFile1->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    ui_->SaveConfigFile2->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    ui_->GeneratePreview1->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    ui_->Edit1->setFocus();
+}
+
+void TForm1::connectHandlers() {
+    const auto on = [this](QCheckBox* box, void (TForm1::*handler)()) {
+        connect(box, &QCheckBox::clicked, this, guard(services_, this, handler));
+    };
+    on(ui_->CheckBox6, &TForm1::CheckBox6Click);
+    on(ui_->CheckBox7, &TForm1::CheckBox7Click);
+    on(ui_->CheckBox8, &TForm1::CheckBox8Click);
+    on(ui_->CheckBox9, &TForm1::CheckBox9Click);
+    on(ui_->CheckBox10, &TForm1::CheckBox10Click);
+    on(ui_->CheckBox11, &TForm1::CheckBox11Click);
+    connect(ui_->GeneratePreview1, &QAction::triggered, this,
+            guard(services_, this, &TForm1::GeneratePreview1Click));
+    connect(ui_->SaveConfigFile2, &QAction::triggered, this,
+            guard(services_, this, &TForm1::SaveConfigFile2Click));
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    // The first display is the first activation; it runs once the window is on screen.
+    QTimer::singleShot(0, this, guard(services_, this, &TForm1::FormActivate));
+}
+
+void TForm1::FormActivate() {
+    if (!workingFilesCreated_) {
+        paths_.createAll();
+        workingFilesCreated_ = true;
+    }
+    if (services_.screenWidth() != kExpectedScreenWidth)
+        services_.message(QStringLiteral("Program will only look ok when screen is size: "
+                                         "1024x768. Otherwise it may lok a bit crappy. ;-)"));
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    bool canClose = true;
+    editors::guarded(services_, [&] { canClose = FormCloseQuery(); });
+    if (canClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool TForm1::FormCloseQuery() {
+    if (!services_.confirm(QStringLiteral(
+            "Close Program? (Unless you have saved a config file, data will be lost)")))
+        return false;
+    if (about_)
+        about_->close();
+    paths_.deleteAll();
+    return true;
+}
+
+void TForm1::applySwitch(Section section) {
+    const auto& s = switches_[static_cast<std::size_t>(section)];
+    s.panel->setVisible(s.box->isChecked());
+}
+
+void TForm1::CheckBox6Click() { applySwitch(Section::Vehicles); }
+void TForm1::CheckBox7Click() { applySwitch(Section::Models); }
+void TForm1::CheckBox8Click() { applySwitch(Section::Ammo); }
+void TForm1::CheckBox9Click() { applySwitch(Section::Weapons); }
+void TForm1::CheckBox10Click() { applySwitch(Section::Sounds); }
+void TForm1::CheckBox11Click() { applySwitch(Section::Music); }
+
+generator::GenerationInput TForm1::generationInput() const {
+    generator::GenerationInput in;
+    in.header = {
+        toBytes(ui_->ZUBCOMMENTLABEL->text()), toBytes(ui_->Edit1->text()),
+        toBytes(ui_->Edit2->text()),           toBytes(ui_->Edit3->text()),
+        toBytes(ui_->Edit4->text()),           toBytes(ui_->Edit7->text()),
+        toBytes(ui_->Edit5->text()),
+    };
+    for (std::size_t i = 0; i < switches_.size(); ++i)
+        in.ticked[i] = switches_[i].box->isChecked();
+    in.writeDefines = WriteDefines;
+    const QDateTime now = services_.now();
+    const QLocale locale = services_.locale();
+    in.date = toBytes(headerDate(locale, now.date()));
+    in.time = toBytes(headerTime(locale, now.time()));
+    return in;
+}
+
+void TForm1::LLWYTHO() {
+    for (const std::string& message : generator::runGeneration(generationInput(), paths_))
+        services_.message(fromBytes(message));
+}
+
+void TForm1::GeneratePreview1Click() {
+    WriteDefines = !ui_->Edit3->text().isEmpty() || !ui_->Edit4->text().isEmpty();
+    PreviewGenerated = true;
+    LLWYTHO();
+    QStringList lines;
+    for (const std::string& line :
+         store::readTextLines(paths_.path(store::WorkingFile::Temporary)))
+        lines << fromBytes(line);
+    ui_->Memo1->setLines(lines);
+}
+
+void TForm1::SaveConfigFile2Click() {
+    if (!PreviewGenerated) {
+        services_.message(QStringLiteral("You MUST Generate Config First!!"));
+        return;
+    }
+    LLWYTHO();
+    const std::optional<QString> chosen = services_.saveFileName();
+    if (!chosen) {
+        services_.message(QStringLiteral("Save file was cancelled"));
+        return;
+    }
+    services_.message(QStringLiteral("File : ") + *chosen);
+    store::saveTextFile(QFile::encodeName(*chosen).toStdString(), previewText(*ui_->Memo1));
+}
+
+} // namespace quorvex::app

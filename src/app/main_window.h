@@ -1,0 +1,88 @@
+#pragma once
+
+#include "services.h"
+
+#include "generator/generation_run.h"
+#include "store/working_files.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QCheckBox;
+
+namespace Ui {
+class TForm1;
+}
+
+namespace quorvex::editors {
+class SoundsPage;
+class MusicPage;
+} // namespace quorvex::editors
+
+namespace quorvex::app {
+
+class PreviewMemo;
+
+// The main window: header boxes, section switches, the notebook of section pages and the
+// preview. It keeps no entries itself; they live in the working files.
+class TForm1 : public QMainWindow {
+public:
+    // FormCreate: fixes WorkDir (the current directory) and the seven paths; touches no
+    // file.
+    explicit TForm1(Services& services, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // An activation: the first display, and each return of the focus from the About
+    // window. The first one that succeeds creates the working files.
+    void FormActivate();
+    // The window shown over this one whose closing (or a click into this window while it
+    // is shown) counts as an activation.
+    void setAboutWindow(QWidget* about) { about_ = about; }
+    // Run by a confirmed close; false keeps the window open.
+    bool FormCloseQuery();
+
+    void CheckBox6Click();
+    void CheckBox7Click();
+    void CheckBox8Click();
+    void CheckBox9Click();
+    void CheckBox10Click();
+    void CheckBox11Click();
+
+    void GeneratePreview1Click();
+    void SaveConfigFile2Click();
+    // The generation run: checks, then "Temporary.cpp" rewritten.
+    void LLWYTHO();
+
+    const store::WorkingPaths& paths() const { return paths_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // A section's check box and the panel that carries its page.
+    struct SectionSwitch {
+        QCheckBox* box = nullptr;
+        QWidget* panel = nullptr;
+    };
+
+    void applySwitch(generator::Section section);
+    generator::GenerationInput generationInput() const;
+    void setUpLook();
+    void connectHandlers();
+
+    Services& services_;
+    std::unique_ptr<Ui::TForm1> ui_;
+    store::WorkingPaths paths_;
+    QWidget* about_ = nullptr;
+    editors::SoundsPage* soundsPage_ = nullptr;
+    editors::MusicPage* musicPage_ = nullptr;
+    std::array<SectionSwitch, generator::kSectionCount> switches_{}; // indexed by Section
+    bool workingFilesCreated_ = false;
+    bool shownOnce_ = false;
+    bool PreviewGenerated = false;
+    bool WriteDefines = false;
+};
+
+} // namespace quorvex::app

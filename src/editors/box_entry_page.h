@@ -1,0 +1,63 @@
+#pragma once
+
+#include "dialogs.h"
+#include "entry_list.h"
+
+#include <QObject>
+#include <QString>
+
+#include <vector>
+
+class QLineEdit;
+
+namespace quorvex::editors {
+
+// An edit box and the record field it fills.
+struct BoxField {
+    QLineEdit* box;
+    std::size_t field;
+};
+
+// A box that Add requires, and the message shown when it is empty.
+struct RequiredBox {
+    QLineEdit* box;
+    QString message;
+};
+
+struct BoxEntryPageSetup {
+    QListWidget* list;
+    store::RecordFile file;
+    std::vector<BoxField> boxes;       // every box of the page; the first holds the name
+    std::vector<RequiredBox> required; // Add's checks, in the order they are made
+    QString changeQuestion;            // followed by the selected item's text
+    QString deleteQuestion;            // followed directly by the selected item's text
+    bool announceMoves = false;        // show each record's position before it moves down
+};
+
+// A page whose entries are made of edit boxes alone: add, change, delete and select, with
+// the list kept in step with the record file.
+class BoxEntryPage : public QObject {
+public:
+    // Empties the list and the boxes (New Config File).
+    void reset();
+
+protected:
+    BoxEntryPage(Dialogs& dialogs, BoxEntryPageSetup setup);
+
+    void addEntry();
+    void changeEntry();
+    void deleteEntry();
+    void selectEntry();
+
+    Dialogs& dialogs() const { return dialogs_; }
+
+private:
+    store::Record recordFromBoxes() const;
+    void clearBoxes() const;
+
+    Dialogs& dialogs_;
+    BoxEntryPageSetup setup_;
+    EntryList entries_;
+};
+
+} // namespace quorvex::editors

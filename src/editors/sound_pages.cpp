@@ -1,0 +1,104 @@
+#include "sound_pages.h"
+
+#include "action_guard.h"
+#include "ui_music_panel.h"
+#include "ui_sounds_panel.h"
+
+#include "store/record_layouts.h"
+
+namespace quorvex::editors {
+
+namespace {
+using store::fieldIndex;
+using store::kSoundFields;
+
+constexpr std::size_t kName = fieldIndex(kSoundFields, "EntryName");
+constexpr std::size_t kInGameName = fieldIndex(kSoundFields, "InGameName");
+constexpr std::size_t kLevel = fieldIndex(kSoundFields, "SoundLevel");
+constexpr std::size_t kFile = fieldIndex(kSoundFields, "FileName");
+constexpr std::size_t kTitles = fieldIndex(kSoundFields, "Titles");
+
+template <class Form>
+std::unique_ptr<Form> setUp(QWidget* panel) {
+    auto ui = std::make_unique<Form>();
+    ui->setupUi(panel);
+    return ui;
+}
+
+BoxEntryPageSetup soundsSetup(Ui::SoundsPanel& ui, const store::WorkingPaths& paths) {
+    return {
+        ui.ListBox1,
+        paths.recordFile(store::WorkingFile::Sounds),
+        {{ui.Edit6, kName},
+         {ui.Edit17, kInGameName},
+         {ui.Edit8, kLevel},
+         {ui.Edit9, kFile},
+         {ui.Edit10, kTitles}},
+        {{ui.Edit6, QStringLiteral("Sound Name must be supplied!")},
+         {ui.Edit17, QStringLiteral("In-game name must be supplied!")},
+         {ui.Edit8, QStringLiteral("Sound Level must be supplied!")},
+         {ui.Edit9, QStringLiteral("Sound File Name must be supplied!")}},
+        QStringLiteral("Apply Changes To Sound : "),
+        QStringLiteral("Delete Sound:"),
+        true,
+    };
+}
+
+BoxEntryPageSetup musicSetup(Ui::MusicPanel& ui, const store::WorkingPaths& paths) {
+    return {
+        ui.ListBox2,
+        paths.recordFile(store::WorkingFile::Music),
+        {{ui.Edit11, kName}, {ui.Edit18, kInGameName}, {ui.Edit13, kFile}},
+        {{ui.Edit11, QStringLiteral("Music Name must be supplied!")},
+         {ui.Edit18, QStringLiteral("In-Game Name must be supplied!")},
+         {ui.Edit13, QStringLiteral("Music File Name must be supplied!")}},
+        QStringLiteral("Apply Changes To Music : "),
+        QStringLiteral("Delete Music:"),
+        false,
+    };
+}
+} // namespace
+
+SoundsPage::SoundsPage(QWidget* panel, Dialogs& dialogs, const store::WorkingPaths& paths)
+    : SoundsPage(setUp<Ui::SoundsPanel>(panel), panel, dialogs, paths) {}
+
+SoundsPage::SoundsPage(std::unique_ptr<Ui::SoundsPanel> ui, QWidget* panel, Dialogs& dialogs,
+                       const store::WorkingPaths& paths)
+    : BoxEntryPage(dialogs, soundsSetup(*ui, paths)), ui_(std::move(ui)) {
+    setParent(panel);
+    connect(ui_->Button1, &QPushButton::clicked, this, guard(dialogs, this, &SoundsPage::Button1Click));
+    connect(ui_->Button2, &QPushButton::clicked, this, guard(dialogs, this, &SoundsPage::Button2Click));
+    connect(ui_->Button3, &QPushButton::clicked, this, guard(dialogs, this, &SoundsPage::Button3Click));
+    connect(ui_->ListBox1, &QListWidget::itemClicked, this,
+            guard(dialogs, this, &SoundsPage::ListBox1Click));
+}
+
+SoundsPage::~SoundsPage() = default;
+
+void SoundsPage::Button1Click() { addEntry(); }
+void SoundsPage::Button2Click() { changeEntry(); }
+void SoundsPage::Button3Click() { deleteEntry(); }
+void SoundsPage::ListBox1Click() { selectEntry(); }
+
+MusicPage::MusicPage(QWidget* panel, Dialogs& dialogs, const store::WorkingPaths& paths)
+    : MusicPage(setUp<Ui::MusicPanel>(panel), panel, dialogs, paths) {}
+
+MusicPage::MusicPage(std::unique_ptr<Ui::MusicPanel> ui, QWidget* panel, Dialogs& dialogs,
+                     const store::WorkingPaths& paths)
+    : BoxEntryPage(dialogs, musicSetup(*ui, paths)), ui_(std::move(ui)) {
+    setParent(panel);
+    connect(ui_->Button4, &QPushButton::clicked, this, guard(dialogs, this, &MusicPage::Button4Click));
+    connect(ui_->Button5, &QPushButton::clicked, this, guard(dialogs, this, &MusicPage::Button5Click));
+    connect(ui_->Button6, &QPushButton::clicked, this, guard(dialogs, this, &MusicPage::Button6Click));
+    connect(ui_->ListBox2, &QListWidget::itemClicked, this,
+            guard(dialogs, this, &MusicPage::ListBox2Click));
+}
+
+MusicPage::~MusicPage() = default;
+
+void MusicPage::Button4Click() { addEntry(); }
+void MusicPage::Button5Click() { changeEntry(); }
+void MusicPage::Button6Click() { deleteEntry(); }
+void MusicPage::ListBox2Click() { selectEntry(); }
+
+} // namespace quorvex::editors

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "store/text_file.h"
+#include "store/working_files.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace quorvex::generator {
+
+// The configuration sections, in the order the run writes them.
+enum class Section { Models, Vehicles, Sounds, Music, Ammo, Weapons };
+inline constexpr std::size_t kSectionCount = 6;
+
+// What the run reads from the main window, already turned into 8-bit bytes.
+struct Header {
+    std::string creatorComment; // the hidden label's caption, written as the first line
+    std::string comment;        // box 1
+    std::string addonName;      // box 2
+    std::string units;          // box 3
+    std::string weapons;        // box 4
+    std::string requiredAddons; // box 5
+    std::string requiredVersion; // box 6
+};
+
+struct GenerationInput {
+    Header header;
+    std::array<bool, kSectionCount> ticked{}; // indexed by Section
+    bool writeDefines = false;
+    std::string date; // in the user's short date format
+    std::string time; // in the user's long time format
+};
+
+// The messages of the checks made before anything is written, in order; none when the
+// run may go on.
+std::vector<std::string> checkHeader(const Header& header);
+
+// Writes the whole configuration text: header, optional #define block, CfgPatches and
+// every ticked section in its fixed order. Section writers read the record files; a
+// failed read throws StoreError and ends the text where it stands.
+void writeConfig(const GenerationInput& input, const store::WorkingPaths& paths,
+                 store::LineSink& out);
+
+// The run as the window starts it: checks, then the text written to "Temporary.cpp".
+// Returns the check messages; when there are any, the file is left as it was.
+std::vector<std::string> runGeneration(const GenerationInput& input,
+                                       const store::WorkingPaths& paths);
+
+} // namespace quorvex::generator

@@ -1,0 +1,64 @@
+// CfgSounds and CfgMusic: one class per record, in file order, values inserted verbatim.
+
+#include "sections.h"
+
+#include "store/record_layouts.h"
+
+#include <string>
+#include <string_view>
+
+namespace quorvex::generator {
+
+namespace {
+using store::fieldIndex;
+using store::kSoundFields;
+
+constexpr std::size_t kName = fieldIndex(kSoundFields, "EntryName");
+constexpr std::size_t kInGameName = fieldIndex(kSoundFields, "InGameName");
+constexpr std::size_t kLevel = fieldIndex(kSoundFields, "SoundLevel");
+constexpr std::size_t kFile = fieldIndex(kSoundFields, "FileName");
+constexpr std::size_t kTitles = fieldIndex(kSoundFields, "Titles");
+
+std::string cat(std::initializer_list<std::string_view> pieces) {
+    std::string s;
+    for (auto p : pieces)
+        s.append(p);
+    return s;
+}
+
+void openSection(std::string_view name, store::LineSink& out) {
+    out.line("");
+    out.line(cat({"class ", name}));
+    out.line("{");
+}
+} // namespace
+
+void writeCfgSounds(const store::WorkingPaths& paths, store::LineSink& out) {
+    const auto records = paths.recordFile(store::WorkingFile::Sounds).readAll();
+    openSection("CfgSounds", out);
+    for (const auto& r : records) {
+        out.line(cat({"    class ", r.text(kName)}));
+        out.line("    {");
+        out.line(cat({"        sound[] = {\"", r.text(kFile), "\",db", r.text(kLevel),
+                      ",1.000000};"}));
+        out.line(cat({"        name = \"", r.text(kInGameName), "\";"}));
+        out.line(cat({"        titles[]={", r.text(kTitles), "};"}));
+        out.line("    };");
+    }
+    out.line("};");
+}
+
+void writeCfgMusic(const store::WorkingPaths& paths, store::LineSink& out) {
+    const auto records = paths.recordFile(store::WorkingFile::Music).readAll();
+    openSection("CfgMusic", out);
+    for (const auto& r : records) {
+        out.line(cat({"    class ", r.text(kName)}));
+        out.line("    {");
+        out.line(cat({"        sound[] = {\"", r.text(kFile), "\",1.000000,1.000000};"}));
+        out.line(cat({"        name = \"", r.text(kInGameName), "\";"}));
+        out.line("    };");
+    }
+    out.line("};");
+}
+
+} // namespace quorvex::generator

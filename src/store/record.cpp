@@ -1,0 +1,55 @@
+#include "record.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace quorvex::store {
+
+Record::Record(const RecordLayout& layout) : layout_(&layout), bytes_(layout.size(), '\0') {}
+
+Record::Record(const RecordLayout& layout, std::string bytes)
+    : layout_(&layout), bytes_(std::move(bytes)) {
+    if (bytes_.size() != layout.size())
+        throw std::invalid_argument("record of wrong size for its layout");
+}
+
+std::string_view Record::text(std::size_t field) const {
+    const FieldSpec& spec = layout_->field(field);
+    const std::size_t at = layout_->offset(field);
+    if (spec.kind == FieldKind::Raw)
+        return std::string_view(bytes_).substr(at, spec.capacity);
+    // A length byte above the capacity (a file made by other means) counts only what fits.
+    const std::size_t length =
+        std::min<std::size_t>(static_cast<unsigned char>(bytes_[at]), spec.capacity);
+    return std::string_view(bytes_).substr(at + 1, length);
+}
+
+std::string_view Record::text(std::string_view fieldName) const {
+    return text(indexOf(fieldName));
+}
+
+void Record::setText(std::size_t field, std::string_view value) {
+    const FieldSpec& spec = layout_->field(field);
+    const std::size_t at = layout_->offset(field);
+    const std::size_t kept = std::min<std::size_t>(value.size(), spec.capacity);
+    if (spec.kind == FieldKind::Raw) {
+        std::fill_n(bytes_.begin() + static_cast<std::ptrdiff_t>(at), spec.capacity, '\0');
+        std::copy_n(value.begin(), kept, bytes_.begin() + static_cast<std::ptrdiff_t>(at));
+        return;
+    }
+    bytes_[at] = static_cast<char>(kept);
+    std::copy_n(value.begin(), kept, bytes_.begin() + static_cast<std::ptrdiff_t>(at + 1));
+}
+
+void Record::setText(std::string_view fieldName, std::string_view value) {
+    setText(indexOf(fieldName), value);
+}
+
+std::size_t Record::indexOf(std::string_view fieldName) const {
+    if (auto index = layout_->indexOf(fieldName))
+        return *index;
+    throw std::invalid_argument(std::string(layout_->typeName()) + " has no field " +
+                                std::string(fieldName));
+}
+
+} // namespace quorvex::store

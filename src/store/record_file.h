@@ -1,0 +1,42 @@
+#pragma once
+
+#include "record.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace quorvex::store {
+
+// A file of fixed-size records: no header, record i at byte i * size. Every operation
+// opens the file, does its work and closes it again, so nothing stays open between two
+// user actions. The first failed step throws StoreError and ends the operation there.
+class RecordFile {
+public:
+    RecordFile(std::string path, const RecordLayout& layout);
+
+    const std::string& path() const { return path_; }
+    const RecordLayout& layout() const { return *layout_; }
+
+    // Creates the file, or cuts an existing one to length 0.
+    void createEmpty() const;
+    // The number of whole records; a trailing partial record does not count.
+    std::size_t count() const;
+    Record readAt(std::size_t index) const;
+    void overwriteAt(std::size_t index, const Record& record) const;
+    // Writes the record at position count(), over any trailing partial record.
+    void append(const Record& record) const;
+    // Moves the records after `index` down one place, one at a time, then cuts the file
+    // after the new last record. `beforeMove` hears the position of each record about to
+    // move.
+    void deleteAt(std::size_t index,
+                  const std::function<void(std::size_t)>& beforeMove = nullptr) const;
+    std::vector<Record> readAll() const;
+
+private:
+    std::string path_;
+    const RecordLayout* layout_;
+};
+
+} // namespace quorvex::store

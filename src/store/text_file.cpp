@@ -1,0 +1,135 @@
+#include "text_file.h"
+
+#include "posix_file.h"
+#include "store_error.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quorvex::store {
+
+namespace {
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::size_t kFlushAt = 64 * 1024;
+const char* const kWriteOp = "Write text";
+} // namespace
+
+void StringSink::line(std::string_view text) {
+    text_.append(text);
+    text_.append(kLineEnd);
+}
+
+TextFileWriter::TextFileWriter(std::string path) : path_(std::move(path)) {
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0)
+        throw StoreError::fromErrno(kWriteOp, path_);
+}
+
+TextFileWriter::~TextFileWriter() {
+    if (fd_ < 0)
+        return;
+    // Reached only when a failure ended the run early: keep what was written so far.
+    if (!buffer_.empty()) {
+        const ssize_t ignored = ::write(fd_, buffer_.data(), buffer_.size());
+        (void)ignored;
+    }
+    ::close(fd_);
+}
+
+void TextFileWriter::line(std::string_view text) {
+    buffer_.append(text);
+    buffer_.append(kLineEnd);
+    if (buffer_.size() >= kFlushAt)
+        flush();
+}
+
+void TextFileWriter::flush() {
+    std::size_t done = 0;
+    while (done < buffer_.size()) {
+        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            buffer_.erase(0, done);
+            throw StoreError::fromErrno(kWriteOp, path_);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    buffer_.clear();
+}
+
+void TextFileWriter::close() {
+    flush();
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0)
+        throw StoreError::fromErrno(kWriteOp, path_);
+}
+
+void createEmptyTextFile(const std::string& path) {
+    PosixFile file("Create", path, PosixFile::Mode::CreateTruncate);
+    file.close();
+}
+
+void saveTextFile(const std::string& path, std::string_view text) {
+    const char* const op = "Save";
+    std::string temp = path + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        throw StoreError::fromErrno(op, path);
+    bool done = false;
+    // The temporary file goes again whatever step fails.
+    struct Cleanup {
+        const std::string& temp;
+        const bool& done;
+        ~Cleanup() {
+            if (!done)
+                ::unlink(temp.c_str());
+        }
+    } cleanup{temp, done};
+    {
+        PosixFile file(op, path, fd);
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        if (::fchmod(fd, 0666 & ~mask) != 0)
+            throw StoreError::fromErrno(op, path);
+        file.writeAll(0, text.data(), text.size());
+        file.sync();
+        file.close();
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0)
+        throw StoreError::fromErrno(op, path);
+    done = true;
+}
+
+std::vector<std::string> splitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.emplace_back(text.substr(start));
+            return lines;
+        }
+        lines.emplace_back(text.substr(start, end - start));
+        start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+    }
+    if (lines.empty())
+        lines.emplace_back();
+    return lines;
+}
+
+std::vector<std::string> readTextLines(const std::string& path) {
+    PosixFile file("Read text", path, PosixFile::Mode::ReadOnly);
+    const auto size = static_cast<std::size_t>(file.size());
+    std::string text(size, '\0');
+    if (size > 0)
+        file.readExact(0, text.data(), size);
+    file.close();
+    return splitLines(text);
+}
+
+} // namespace quorvex::store

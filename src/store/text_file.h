@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvex::store {
+
+// Where generated lines go. Every line gets CR LF; the text itself passes as bytes.
+class LineSink {
+public:
+    virtual ~LineSink() = default;
+    virtual void line(std::string_view text) = 0;
+};
+
+// Collects lines in memory, CR LF after each.
+class StringSink : public LineSink {
+public:
+    void line(std::string_view text) override;
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+// Writes lines to a text file created anew (an existing file is emptied at once).
+// The text is handed to the system in large blocks; close() writes the rest and closes
+// the file, each step checked. A writer dropped after a failure leaves the file holding
+// what was written up to that point.
+class TextFileWriter : public LineSink {
+public:
+    explicit TextFileWriter(std::string path);
+    ~TextFileWriter() override;
+    TextFileWriter(const TextFileWriter&) = delete;
+    TextFileWriter& operator=(const TextFileWriter&) = delete;
+
+    void line(std::string_view text) override;
+    void close();
+
+private:
+    void flush();
+
+    std::string path_;
+    int fd_ = -1;
+    std::string buffer_;
+};
+
+// Creates an empty text file, or cuts an existing one to length 0.
+void createEmptyTextFile(const std::string& path);
+
+// Replaces the file at `path` by `text` only once the whole text is on disk: it is written
+// beside the file and then renamed over it, so a failed save leaves an earlier file as it
+// was. Failures throw StoreError naming the file and the reason.
+void saveTextFile(const std::string& path, std::string_view text);
+
+// The lines of a text file, without their line ends (CR LF, LF or CR). A final line end
+// opens no further line, and an empty file reads as one empty line.
+std::vector<std::string> readTextLines(const std::string& path);
+
+// Splits text as readTextLines does.
+std::vector<std::string> splitLines(std::string_view text);
+
+} // namespace quorvex::store

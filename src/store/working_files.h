@@ -1,0 +1,68 @@
+#pragma once
+
+#include "record_file.h"
+#include "record_layouts.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace quorvex::store {
+
+// The seven working files, in the order in which they are created.
+enum class WorkingFile { Sounds, Music, Weapons, Temporary, Ammo, Models, Vehicles };
+
+struct WorkingFileSpec {
+    WorkingFile file;
+    std::string_view name;
+    const RecordLayout& (*layout)(); // null for the generated text
+};
+
+inline constexpr std::array<WorkingFileSpec, 7> kWorkingFiles{{
+    {WorkingFile::Sounds, "CfgInfoTemp.DAT", &TSoundRec},
+    {WorkingFile::Music, "CfgMusicTemp.DAT", &TSoundRec},
+    {WorkingFile::Weapons, "CfgWeaponTemp.DAT", &TWeaponRec},
+    {WorkingFile::Temporary, "Temporary.cpp", nullptr},
+    {WorkingFile::Ammo, "CfgAmmoTemp.DAT", &TAmmoRec},
+    {WorkingFile::Models, "CfgModelsTemp.DAT", &TModelRec},
+    {WorkingFile::Vehicles, "CfgVehiclesTemp.DAT", &TVehicleRec},
+}};
+
+// The order in which a confirmed close deletes them.
+inline constexpr std::array<WorkingFile, 7> kDeletionOrder{
+    WorkingFile::Temporary, WorkingFile::Sounds, WorkingFile::Music,  WorkingFile::Weapons,
+    WorkingFile::Ammo,      WorkingFile::Models, WorkingFile::Vehicles,
+};
+
+static_assert([] {
+    for (std::size_t i = 0; i < kWorkingFiles.size(); ++i)
+        if (kWorkingFiles[i].file != static_cast<WorkingFile>(i))
+            return false;
+    return true;
+}(), "the table is indexed by WorkingFile");
+
+const WorkingFileSpec& spec(WorkingFile file);
+// The working file of that name, if any (the names as the table spells them).
+const WorkingFileSpec* findWorkingFile(std::string_view name);
+
+// The working directory and the seven paths, fixed once when the main window is made.
+class WorkingPaths {
+public:
+    // `workDir` is the directory as the system reports it; "/" is added.
+    explicit WorkingPaths(const std::string& workDir);
+
+    const std::string& workDir() const { return workDir_; }
+    const std::string& path(WorkingFile file) const;
+    RecordFile recordFile(WorkingFile file) const;
+
+    // Creates all seven empty, in table order; the first failure throws.
+    void createAll() const;
+    // Deletes all seven in deletion order; a file that cannot be deleted stays.
+    void deleteAll() const noexcept;
+
+private:
+    std::string workDir_;
+    std::array<std::string, 7> paths_;
+};
+
+} // namespace quorvex::store
