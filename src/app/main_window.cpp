@@ -119,6 +119,11 @@ void TForm1::FormActivate() {
                                          "1024x768. Otherwise it may lok a bit crappy. ;-)"));
 }
 
+void TForm1::clickedIntoWindow() {
+    if (about_ && about_->isVisible())
+        editors::guarded(services_, [this] { FormActivate(); });
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
     bool canClose = true;
     editors::guarded(services_, [&] { canClose = FormCloseQuery(); });

@@ -39,6 +39,9 @@ public:
     // The window shown over this one whose closing (or a click into this window while it
     // is shown) counts as an activation.
     void setAboutWindow(QWidget* about) { about_ = about; }
+    // The user clicked into this window: an activation while the About window is shown,
+    // nothing otherwise.
+    void clickedIntoWindow();
     // Run by a confirmed close; false keeps the window open.
     bool FormCloseQuery();
 
