@@ -1,0 +1,114 @@
+#include "app/dialog_boxes.h"
+#include "app/header_clock.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorvex::app;
+
+namespace {
+// Once the modal box is up, presses a key in it.
+void pressInModal(Qt::Key key) {
+    QTimer::singleShot(0, [key] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+    });
+}
+} // namespace
+
+TEST(ConfirmDialog, LooksAsItShould) {
+    auto box = makeConfirmBox(nullptr, QStringLiteral("Delete Sound:Alarm1"));
+    EXPECT_EQ(box->windowTitle(), "Confirm");
+    EXPECT_EQ(box->text(), "Delete Sound:Alarm1");
+    EXPECT_EQ(box->icon(), QMessageBox::Question);
+    const auto buttons = box->buttons();
+    ASSERT_EQ(buttons.size(), 2);
+    EXPECT_EQ(box->button(QMessageBox::Ok)->text(), "Yes");
+    EXPECT_EQ(box->button(QMessageBox::Cancel)->text(), "No");
+    EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Ok));
+    EXPECT_EQ(box->escapeButton(), box->button(QMessageBox::Cancel));
+}
+
+TEST(ConfirmDialog, EnterAnswersYesAndEscapeNo) {
+    pressInModal(Qt::Key_Return);
+    EXPECT_TRUE(ConfirmDialog(nullptr, QStringLiteral("Close Program?")));
+    pressInModal(Qt::Key_Escape);
+    EXPECT_FALSE(ConfirmDialog(nullptr, QStringLiteral("Close Program?")));
+}
+
+TEST(ConfirmDialog, TheCloseBoxAnswersNo) {
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    EXPECT_FALSE(ConfirmDialog(nullptr, QStringLiteral("Close Program?")));
+}
+
+TEST(MessageBox, IsTitledWithTheProgramName) {
+    EXPECT_EQ(applicationTitle(QStringLiteral("/opt/bin/QUORVEX.exe")), "Quorvex");
+    // The first letter keeps its case.
+    EXPECT_EQ(applicationTitle(QStringLiteral("quorvex")), "quorvex");
+    EXPECT_EQ(applicationTitle(QStringLiteral("My.Tool.bin")), "My");
+    auto box = makeMessageBox(nullptr, QStringLiteral("Entry Changed"));
+    EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+    EXPECT_EQ(box->buttons().size(), 1);
+    EXPECT_EQ(box->windowTitle(), applicationTitle());
+}
+
+TEST(SaveDialog, Settings) {
+    auto dialog = makeSaveDialog(nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Save Config.CPP File");
+    EXPECT_EQ(dialog->nameFilters(), QStringList{"Config CPP (*.CPP)"});
+    EXPECT_EQ(dialog->defaultSuffix(), "CPP");
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+}
+
+// The real dialog, driven as a user drives it: the proposed name, and a typed name
+// without extension.
+TEST(SaveDialog, ProposesConfigAndAddsTheExtension) {
+    TempDir dir;
+    struct Case {
+        QString typed; // empty: accept the proposed name
+        QString chosen;
+    };
+    const Case cases[] = {{QString(), "Config.CPP"}, {"MyAddon", "MyAddon.CPP"}, {"a.cpp", "a.cpp"}};
+    for (const auto& c : cases) {
+        auto dialog = makeSaveDialog(nullptr);
+        dialog->setDirectory(QString::fromStdString(dir.path()));
+        QTimer::singleShot(0, [&] {
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            if (!c.typed.isEmpty())
+                name->setText(c.typed);
+            QMetaObject::invokeMethod(dialog.get(), "accept");
+        });
+        ASSERT_EQ(dialog->exec(), QDialog::Accepted);
+        EXPECT_EQ(dialog->selectedFiles(),
+                  QStringList{QDir(QString::fromStdString(dir.path())).filePath(c.chosen)});
+        // The scripted dialog of the scenario runner completes names the same way.
+        EXPECT_EQ(completeSaveName(c.typed.isEmpty() ? "Config" : c.typed,
+                                   QString::fromStdString(dir.path())),
+                  dialog->selectedFiles().constFirst());
+    }
+}
+
+TEST(HeaderClock, DateAndTimeFollowTheRegionalSettings) {
+    const QDate date(2024, 12, 14);
+    const QTime time(13, 18, 5);
+    EXPECT_EQ(headerDate(QLocale("en_GB"), date), "14/12/2024");
+    EXPECT_EQ(headerTime(QLocale("en_GB"), time), "13:18:05");
+    EXPECT_EQ(headerTime(QLocale("en_US"), time), "1:18:05 PM");
+    EXPECT_EQ(withoutTimeZone("HH:mm:ss t"), "HH:mm:ss");
+    EXPECT_EQ(withoutTimeZone("h:mm:ss 'at' AP t"), "h:mm:ss 'at' AP");
+}

@@ -1,0 +1,154 @@
+#include "generator/generation_run.h"
+#include "store/record_layouts.h"
+#include "store/store_error.h"
+#include "store/text_file.h"
+
+#include "golden.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorvex;
+using generator::GenerationInput;
+using generator::Section;
+
+namespace {
+GenerationInput exampleInput() {
+    GenerationInput in;
+    in.header = {"//Config Created By Quorvex", "Test pack", "TST_Pack", "TST_Car", "", "", "1.75"};
+    in.writeDefines = true;
+    in.date = "14/12/2024";
+    in.time = "13:18:05";
+    return in;
+}
+
+std::string generate(const GenerationInput& in, const store::WorkingPaths& paths) {
+    store::StringSink sink;
+    generator::writeConfig(in, paths, sink);
+    return sink.text();
+}
+
+store::Record soundRecord(const char* name, const char* inGame, const char* level,
+                          const char* file, const char* titles) {
+    store::Record r(store::TSoundRec());
+    r.setText("EntryName", name);
+    r.setText("InGameName", inGame);
+    r.setText("SoundLevel", level);
+    r.setText("FileName", file);
+    r.setText("Titles", titles);
+    return r;
+}
+
+class GeneratorTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    store::WorkingPaths paths{dir.path()};
+    void SetUp() override { paths.createAll(); }
+};
+} // namespace
+
+TEST_F(GeneratorTest, HeaderExampleIsWrittenByteForByte) {
+    EXPECT_EQ(generate(exampleInput(), paths), golden("header_example.golden"));
+    // The file that the run writes holds the same text.
+    EXPECT_TRUE(generator::runGeneration(exampleInput(), paths).empty());
+    EXPECT_EQ(readBytes(paths.path(store::WorkingFile::Temporary)), golden("header_example.golden"));
+}
+
+TEST_F(GeneratorTest, HeaderVariants) {
+    GenerationInput in = exampleInput();
+    in.writeDefines = false;
+    in.header.comment = "";
+    in.header.units = "\"a\",\"b\"";
+    const auto lines = store::splitLines(generate(in, paths));
+    ASSERT_EQ(lines.size(), 15u);
+    EXPECT_EQ(lines[2], "//");
+    EXPECT_EQ(lines[3], "");
+    EXPECT_EQ(lines[4], "class CfgPatches");
+    EXPECT_EQ(lines[8], "                units[] = {\"a\",\"b\"};");
+    EXPECT_EQ(lines[14], "");
+}
+
+TEST(GenerationChecks, BothChecksAreMadeInOrder) {
+    struct Case {
+        std::string name, version;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"", "", {"Addon Name MUST be supplied!", "Required Version of OFP MUST be supplied!"}},
+        {"", "1.75", {"Addon Name MUST be supplied!"}},
+        {"X", "", {"Required Version of OFP MUST be supplied!"}},
+        {" ", " ", {}}, // blanks are text
+    };
+    for (const auto& c : cases) {
+        generator::Header h;
+        h.addonName = c.name;
+        h.requiredVersion = c.version;
+        EXPECT_EQ(generator::checkHeader(h), c.messages);
+    }
+}
+
+TEST_F(GeneratorTest, FailedChecksLeaveTheOutputFileAlone) {
+    writeBytes(paths.path(store::WorkingFile::Temporary), "earlier text\r\n");
+    GenerationInput in = exampleInput();
+    in.header.addonName = "";
+    EXPECT_EQ(generator::runGeneration(in, paths).size(), 1u);
+    EXPECT_EQ(readBytes(paths.path(store::WorkingFile::Temporary)), "earlier text\r\n");
+}
+
+TEST_F(GeneratorTest, SoundAndMusicExample) {
+    paths.recordFile(store::WorkingFile::Sounds)
+        .append(soundRecord("Alarm1", "Alarm", "+0", "sound\\alarm.wss", ""));
+    // A music record made by other means may carry a level and titles; they are not read.
+    paths.recordFile(store::WorkingFile::Music)
+        .append(soundRecord("Track1", "Theme", "+9", "music\\theme.ogg", "ignored"));
+    GenerationInput in = exampleInput();
+    in.ticked[static_cast<std::size_t>(Section::Sounds)] = true;
+    in.ticked[static_cast<std::size_t>(Section::Music)] = true;
+    EXPECT_EQ(generate(in, paths),
+              golden("header_example.golden") + golden("sound_music_example.golden"));
+}
+
+TEST_F(GeneratorTest, SoundSectionEdges) {
+    GenerationInput in = exampleInput();
+    in.writeDefines = false;
+    in.ticked[static_cast<std::size_t>(Section::Sounds)] = true;
+    const std::string base = generate(GenerationInput{exampleInput().header, {}, false, "14/12/2024", "13:18:05"}, paths);
+
+    // Ticked with no records: the fixed lines only.
+    EXPECT_EQ(generate(in, paths), base + "\r\nclass CfgSounds\r\n{\r\n};\r\n");
+
+    // An empty level leaves nothing between db and the comma; records keep file order.
+    const auto sounds = paths.recordFile(store::WorkingFile::Sounds);
+    sounds.append(soundRecord("A", "a", "", "sound\\alarm.wss", "t"));
+    sounds.append(soundRecord("B", "b", "-3", "b.wss", ""));
+    const auto lines = store::splitLines(generate(in, paths));
+    const auto at = [&](std::size_t k) { return lines[lines.size() - 13 + k]; };
+    EXPECT_EQ(at(0), "    class A");
+    EXPECT_EQ(at(2), "        sound[] = {\"sound\\alarm.wss\",db,1.000000};");
+    EXPECT_EQ(at(4), "        titles[]={t};");
+    EXPECT_EQ(at(6), "    class B");
+    EXPECT_EQ(at(8), "        sound[] = {\"b.wss\",db-3,1.000000};");
+    EXPECT_EQ(at(12), "};");
+}
+
+TEST_F(GeneratorTest, SectionsFollowInTheirFixedOrder) {
+    GenerationInput in = exampleInput();
+    in.ticked.fill(true);
+    const std::string text = generate(in, paths);
+    const auto sounds = text.find("class CfgSounds");
+    const auto music = text.find("class CfgMusic");
+    ASSERT_NE(sounds, std::string::npos);
+    ASSERT_NE(music, std::string::npos);
+    EXPECT_LT(sounds, music);
+    // The line that ends CfgPatches is followed by two empty lines when a section follows.
+    EXPECT_NE(text.find("};\r\n\r\n\r\nclass CfgSounds"), std::string::npos);
+}
+
+TEST_F(GeneratorTest, MissingWorkingFileStopsTheRun) {
+    std::filesystem::remove(paths.path(store::WorkingFile::Music));
+    GenerationInput in = exampleInput();
+    in.ticked[static_cast<std::size_t>(Section::Music)] = true;
+    EXPECT_THROW(generator::runGeneration(in, paths), store::StoreError);
+    // The text up to the failed section is in the file.
+    EXPECT_EQ(readBytes(paths.path(store::WorkingFile::Temporary)), golden("header_example.golden"));
+}

@@ -1,0 +1,149 @@
+#include "store/record_file.h"
+#include "store/record_layouts.h"
+#include "store/store_error.h"
+#include "store/working_files.h"
+
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace quorvex::store;
+
+namespace {
+Record sound(const std::string& name) {
+    Record r(TSoundRec());
+    r.setText("EntryName", name);
+    r.setText("FileName", name + ".wss");
+    return r;
+}
+
+std::vector<std::string> names(const RecordFile& file) {
+    std::vector<std::string> out;
+    for (const auto& r : file.readAll())
+        out.emplace_back(r.text("EntryName"));
+    return out;
+}
+
+class RecordFileTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    RecordFile file{dir.file("CfgInfoTemp.DAT"), TSoundRec()};
+
+    void fill(std::initializer_list<const char*> entries) {
+        file.createEmpty();
+        for (const char* e : entries)
+            file.append(sound(e));
+    }
+};
+} // namespace
+
+TEST_F(RecordFileTest, AppendToAnEmptyFileWritesRecordZero) {
+    fill({});
+    file.append(sound("Alarm1"));
+    EXPECT_EQ(std::filesystem::file_size(file.path()), 1280u);
+    EXPECT_EQ(file.count(), 1u);
+    EXPECT_EQ(file.readAt(0).text("FileName"), "Alarm1.wss");
+}
+
+TEST_F(RecordFileTest, DeleteAtIndexClosesTheGap) {
+    struct Case {
+        std::initializer_list<const char*> before;
+        std::size_t index;
+        std::vector<std::string> after;
+        std::vector<std::size_t> moved;
+    };
+    const Case cases[] = {
+        {{"a", "b", "c"}, 0, {"b", "c"}, {1, 2}}, // first
+        {{"a", "b", "c"}, 1, {"a", "c"}, {2}},    // middle
+        {{"a", "b", "c"}, 2, {"a", "b"}, {}},     // last: nothing moves
+        {{"a"}, 0, {}, {}},                       // only: the file ends empty
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        fill(c.before);
+        std::vector<std::size_t> moved;
+        file.deleteAt(c.index, [&](std::size_t k) { moved.push_back(k); });
+        EXPECT_EQ(names(file), c.after);
+        EXPECT_EQ(moved, c.moved);
+        EXPECT_EQ(std::filesystem::file_size(file.path()), c.after.size() * 1280);
+    }
+}
+
+TEST_F(RecordFileTest, TrailingPartialRecordIsNotCounted) {
+    fill({"a", "b"});
+    writeBytes(file.path(), readBytes(file.path()) + std::string(700, 'z'));
+    EXPECT_EQ(file.count(), 2u);
+    EXPECT_EQ(file.readAll().size(), 2u);
+    // Appending writes over the partial record.
+    file.append(sound("c"));
+    EXPECT_EQ(std::filesystem::file_size(file.path()), 3u * 1280);
+    EXPECT_EQ(names(file), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST_F(RecordFileTest, OverwriteKeepsTheLength) {
+    fill({"a", "b", "c"});
+    file.overwriteAt(1, sound("B"));
+    EXPECT_EQ(names(file), (std::vector<std::string>{"a", "B", "c"}));
+    EXPECT_EQ(std::filesystem::file_size(file.path()), 3u * 1280);
+}
+
+TEST_F(RecordFileTest, HighBytesSurviveTheFile) {
+    fill({});
+    std::string high;
+    for (int b = 0x80; b < 0x100; ++b)
+        high.push_back(static_cast<char>(b));
+    file.append(sound(high.substr(0, 100)));
+    file.overwriteAt(0, sound(high.substr(100)));
+    EXPECT_EQ(file.readAt(0).text("EntryName"), high.substr(100));
+}
+
+TEST_F(RecordFileTest, FailuresNameTheOperationTheFileAndTheReason) {
+    const std::string missing = file.path();
+    struct Case {
+        std::string operation;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"Count records", [&] { file.count(); }},
+        {"Read record", [&] { file.readAt(0); }},
+        {"Overwrite record", [&] { file.overwriteAt(0, sound("x")); }},
+        {"Append record", [&] { file.append(sound("x")); }},
+        {"Delete record", [&] { file.deleteAt(0); }},
+        {"Read records", [&] { file.readAll(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operation);
+        try {
+            c.act();
+            ADD_FAILURE() << "no error for a missing file";
+        } catch (const StoreError& e) {
+            EXPECT_EQ(e.operation(), c.operation);
+            EXPECT_EQ(e.path(), missing);
+            EXPECT_EQ(e.reason(), "No such file or directory");
+            EXPECT_NE(std::string(e.what()).find(missing), std::string::npos);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(missing)) << "no operation but create makes the file";
+}
+
+TEST_F(RecordFileTest, ReadingPastTheLastRecordFails) {
+    fill({"a"});
+    EXPECT_THROW(file.readAt(1), StoreError);
+}
+
+TEST(WorkingPaths, CreateAllEmptiesLeftoversAndDeleteAllRemovesThem) {
+    TempDir dir;
+    const WorkingPaths paths(dir.path());
+    EXPECT_EQ(paths.workDir(), dir.path() + "/");
+    writeBytes(dir.file("CfgAmmoTemp.DAT"), "left by an earlier run");
+    paths.createAll();
+    for (const auto& s : kWorkingFiles) {
+        EXPECT_EQ(paths.path(s.file), dir.file(std::string(s.name)));
+        EXPECT_EQ(std::filesystem::file_size(paths.path(s.file)), 0u) << s.name;
+    }
+    paths.deleteAll();
+    for (const auto& s : kWorkingFiles)
+        EXPECT_FALSE(std::filesystem::exists(paths.path(s.file))) << s.name;
+}
