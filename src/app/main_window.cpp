@@ -68,6 +68,22 @@ void TForm1::setUpLook() {
     ui_->Memo1->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 13));
     ui_->TabbedNotebook1->tabBar()->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
     ui_->ZUBCOMMENTLABEL->hide();
+    // Seven tabs share the notebook's 529 pixels: keep them narrow.
+    ui_->TabbedNotebook1->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { padding: 3px 2px; border: 1px solid #909090; border-bottom: none;"
+        " background: #d8d8d8; }"
+        "QTabBar::tab:selected { background: #f4f4f4; }"));
+    // The explanation fits its frame as it does with the original fonts.
+    ui_->Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui_->Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui_->Memo2->setFont(pixelFont(QStringLiteral("Lucida Console"), 12));
+    ui_->Memo2->document()->setDocumentMargin(1);
+    // Bevels draw their line along the bottom of their frame.
+    for (QFrame* bevel : {ui_->Bevel1, ui_->Bevel2, ui_->Bevel3, ui_->Bevel4, ui_->Bevel5,
+                          ui_->Bevel9, ui_->Bevel7}) {
+        bevel->setFrameShape(QFrame::NoFrame);
+        bevel->setStyleSheet(QStringLiteral("border: none; border-bottom: 2px groove #a0a0a0;"));
+    }
 
     QPalette gray = palette();
     gray.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
