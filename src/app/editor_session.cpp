@@ -1,5 +1,6 @@
 #include "editor_session.h"
 
+#include "about_window.h"
 #include "main_window.h"
 
 #include <QDir>
@@ -13,7 +14,11 @@ EditorSession::EditorSession(const QString& lockPath) : lock_(lockPath) {
     lock_.setStaleLockTime(0);
 }
 
-EditorSession::~EditorSession() = default;
+EditorSession::~EditorSession() {
+    // The main window goes first: it points at the About window.
+    form1_.reset();
+    form2_.reset();
+}
 
 std::unique_ptr<EditorSession> EditorSession::open(Services& services) {
     const QString dir = QDir::currentPath();
@@ -30,6 +35,10 @@ std::unique_ptr<EditorSession> EditorSession::open(Services& services) {
     // files cannot be made there either, and the first activation reports that.
     installFontFallbacks();
     session->form1_ = std::make_unique<TForm1>(services);
+    session->form2_ = std::make_unique<TForm2>();
+    TForm1* form1 = session->form1_.get();
+    form1->setAboutWindow(session->form2_.get());
+    session->form2_->onClosed([form1] { form1->activate(); });
     return session;
 }
 

@@ -9,6 +9,7 @@
 namespace quorvex::app {
 
 class TForm1;
+class TForm2;
 
 // One run of the editor in the current directory: the lock that keeps a second copy from
 // emptying this copy's working files, and the main window. The program and the scenario
@@ -17,7 +18,8 @@ class EditorSession {
 public:
     ~EditorSession();
 
-    // Locks the current directory and creates the main window (FormCreate). When another
+    // Locks the current directory, creates the main window (FormCreate) and the About
+    // window, hidden. When another
     // running copy holds the directory, tells the user and returns nothing, before any
     // working file is touched.
     static std::unique_ptr<EditorSession> open(Services& services);
@@ -33,6 +35,7 @@ private:
 
     QLockFile lock_;
     std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<TForm2> form2_;
 };
 
 // Font families of the window descriptions, mapped to what this system has.

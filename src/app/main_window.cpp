@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "about_window.h"
 #include "header_clock.h"
 #include "preview_memo.h"
 #include "ui_main_window.h"
@@ -11,6 +12,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 #include <QStyle>
 #include <QTabBar>
@@ -101,19 +103,32 @@ void TForm1::setUpLook() {
 }
 
 void TForm1::connectHandlers() {
-    const auto on = [this](QCheckBox* box, void (TForm1::*handler)()) {
+    const auto onClick = [this](QCheckBox* box, void (TForm1::*handler)()) {
         connect(box, &QCheckBox::clicked, this, guard(services_, this, handler));
     };
-    on(ui_->CheckBox6, &TForm1::CheckBox6Click);
-    on(ui_->CheckBox7, &TForm1::CheckBox7Click);
-    on(ui_->CheckBox8, &TForm1::CheckBox8Click);
-    on(ui_->CheckBox9, &TForm1::CheckBox9Click);
-    on(ui_->CheckBox10, &TForm1::CheckBox10Click);
-    on(ui_->CheckBox11, &TForm1::CheckBox11Click);
-    connect(ui_->GeneratePreview1, &QAction::triggered, this,
-            guard(services_, this, &TForm1::GeneratePreview1Click));
-    connect(ui_->SaveConfigFile2, &QAction::triggered, this,
-            guard(services_, this, &TForm1::SaveConfigFile2Click));
+    onClick(ui_->CheckBox6, &TForm1::CheckBox6Click);
+    onClick(ui_->CheckBox7, &TForm1::CheckBox7Click);
+    onClick(ui_->CheckBox8, &TForm1::CheckBox8Click);
+    onClick(ui_->CheckBox9, &TForm1::CheckBox9Click);
+    onClick(ui_->CheckBox10, &TForm1::CheckBox10Click);
+    onClick(ui_->CheckBox11, &TForm1::CheckBox11Click);
+    const auto onMenu = [this](QAction* item, void (TForm1::*handler)()) {
+        connect(item, &QAction::triggered, this, guard(services_, this, handler));
+    };
+    onMenu(ui_->GeneratePreview1, &TForm1::GeneratePreview1Click);
+    onMenu(ui_->SaveConfigFile2, &TForm1::SaveConfigFile2Click);
+    onMenu(ui_->About1, &TForm1::About1Click);
+    onMenu(ui_->VantrysConfigList1, &TForm1::VantrysConfigList1Click);
+    onMenu(ui_->TholmersConfigTutorial1, &TForm1::TholmersConfigTutorial1Click);
+    onMenu(ui_->Readme1, &TForm1::Readme1Click);
+    // The focus coming back from the shown About window is a click into this window;
+    // closing a message box or a dialog is not.
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+        const QPointer<QWindow> before = lastFocusWindow_;
+        lastFocusWindow_ = now;
+        if (now && now == windowHandle() && about_ && before && before == about_->windowHandle())
+            clickedIntoWindow();
+    });
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -122,7 +137,7 @@ void TForm1::showEvent(QShowEvent* event) {
         return;
     shownOnce_ = true;
     // The first display is the first activation; it runs once the window is on screen.
-    QTimer::singleShot(0, this, guard(services_, this, &TForm1::FormActivate));
+    QTimer::singleShot(0, this, &TForm1::activate);
 }
 
 void TForm1::FormActivate() {
@@ -135,10 +150,27 @@ void TForm1::FormActivate() {
                                          "1024x768. Otherwise it may lok a bit crappy. ;-)"));
 }
 
+void TForm1::activate() {
+    editors::guarded(services_, [this] { FormActivate(); });
+}
+
 void TForm1::clickedIntoWindow() {
     if (about_ && about_->isVisible())
-        editors::guarded(services_, [this] { FormActivate(); });
+        activate();
 }
+
+void TForm1::About1Click() {
+    if (about_)
+        about_->showOnTop();
+}
+
+void TForm1::ExecuteFile(const QString& fileName) {
+    services_.openDocument(fileName);
+}
+
+void TForm1::VantrysConfigList1Click() { ExecuteFile(QStringLiteral("Vantry.htm")); }
+void TForm1::TholmersConfigTutorial1Click() { ExecuteFile(QStringLiteral("Tholmer.htm")); }
+void TForm1::Readme1Click() { ExecuteFile(QStringLiteral("README.htm")); }
 
 void TForm1::closeEvent(QCloseEvent* event) {
     bool canClose = true;

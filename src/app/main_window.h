@@ -6,6 +6,8 @@
 #include "store/working_files.h"
 
 #include <QMainWindow>
+#include <QPointer>
+#include <QWindow>
 
 #include <memory>
 
@@ -23,6 +25,7 @@ class MusicPage;
 namespace quorvex::app {
 
 class PreviewMemo;
+class TForm2;
 
 // The main window: header boxes, section switches, the notebook of section pages and the
 // preview. It keeps no entries itself; they live in the working files.
@@ -36,9 +39,11 @@ public:
     // An activation: the first display, and each return of the focus from the About
     // window. The first one that succeeds creates the working files.
     void FormActivate();
+    // FormActivate as a user action, inside the guard.
+    void activate();
     // The window shown over this one whose closing (or a click into this window while it
     // is shown) counts as an activation.
-    void setAboutWindow(QWidget* about) { about_ = about; }
+    void setAboutWindow(TForm2* about) { about_ = about; }
     // The user clicked into this window: an activation while the About window is shown,
     // nothing otherwise.
     void clickedIntoWindow();
@@ -52,6 +57,12 @@ public:
     void CheckBox10Click();
     void CheckBox11Click();
 
+    void About1Click();
+    void VantrysConfigList1Click();
+    void TholmersConfigTutorial1Click();
+    void Readme1Click();
+    // Asks the system to open a help document; the result is not looked at.
+    void ExecuteFile(const QString& fileName);
     void GeneratePreview1Click();
     void SaveConfigFile2Click();
     // The generation run: checks, then "Temporary.cpp" rewritten.
@@ -78,7 +89,8 @@ private:
     Services& services_;
     std::unique_ptr<Ui::TForm1> ui_;
     store::WorkingPaths paths_;
-    QWidget* about_ = nullptr;
+    TForm2* about_ = nullptr;
+    QPointer<QWindow> lastFocusWindow_;
     editors::SoundsPage* soundsPage_ = nullptr;
     editors::MusicPage* musicPage_ = nullptr;
     std::array<SectionSwitch, generator::kSectionCount> switches_{}; // indexed by Section
