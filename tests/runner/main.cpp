@@ -8,6 +8,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QWidget>
 #include <QThread>
 
 #include <cstdio>
@@ -36,7 +39,10 @@ Options:
                      the report keeps the order of the scenarios
   --help             show this text
 
-Children run on Qt's offscreen platform unless QT_QPA_PLATFORM is set.
+Children run on Qt's offscreen platform unless QT_QPA_PLATFORM is set. With
+QUORVEX_SCREENSHOTS set to a folder, each scenario leaves a picture of the main window
+there as it ends (NAME.png, after the scenario file), to look at the pages as a user sees
+them.
 
 Statements:
 %1
@@ -104,13 +110,25 @@ void report(const QString& line) {
     std::fflush(stdout);
 }
 
+// A picture of the main window as the scenario ends, when asked for.
+void saveScreenshot(const QString& scenarioFile) {
+    const QString dir = qEnvironmentVariable("QUORVEX_SCREENSHOTS");
+    if (dir.isEmpty())
+        return;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("TForm1") && w->isVisible())
+            w->grab().save(QDir(dir).filePath(QFileInfo(scenarioFile).completeBaseName() +
+                                              QStringLiteral(".png")));
+}
+
 // The child: one scenario in the current directory; the verdict goes to stdout.
 int runOne(int argc, char* argv[], const QString& scenarioFile) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    const auto verdict = [](const Outcome& o) {
+    const auto verdict = [&scenarioFile](const Outcome& o) {
+        saveScreenshot(scenarioFile);
         if (o.ok) {
             report(QStringLiteral("ok"));
             return;
