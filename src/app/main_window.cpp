@@ -115,6 +115,7 @@ void TForm1::connectHandlers() {
     const auto onMenu = [this](QAction* item, void (TForm1::*handler)()) {
         connect(item, &QAction::triggered, this, guard(services_, this, handler));
     };
+    onMenu(ui_->LoadConfigFile1, &TForm1::LoadConfigFile1Click);
     onMenu(ui_->GeneratePreview1, &TForm1::GeneratePreview1Click);
     onMenu(ui_->SaveConfigFile2, &TForm1::SaveConfigFile2Click);
     onMenu(ui_->About1, &TForm1::About1Click);
@@ -235,6 +236,21 @@ void TForm1::GeneratePreview1Click() {
          store::readTextLines(paths_.path(store::WorkingFile::Temporary)))
         lines << fromBytes(line);
     ui_->Memo1->setLines(lines);
+}
+
+void TForm1::LoadConfigFile1Click() {
+    if (!services_.confirm(QStringLiteral("Create New Config File? (All data will be lost)")))
+        return;
+    paths_.createAll();
+    ui_->Memo1->clearLines();
+    for (QLineEdit* box : {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4, ui_->Edit5, ui_->Edit7})
+        box->clear();
+    for (const auto& s : switches_) {
+        s.box->setChecked(false);
+        s.panel->hide();
+    }
+    musicPage_->reset();
+    soundsPage_->reset();
 }
 
 void TForm1::SaveConfigFile2Click() {

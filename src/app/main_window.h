@@ -63,6 +63,7 @@ public:
     void Readme1Click();
     // Asks the system to open a help document; the result is not looked at.
     void ExecuteFile(const QString& fileName);
+    void LoadConfigFile1Click();
     void GeneratePreview1Click();
     void SaveConfigFile2Click();
     // The generation run: checks, then "Temporary.cpp" rewritten.
