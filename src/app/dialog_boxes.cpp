@@ -27,9 +27,9 @@ std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const QString& text
 }
 
 std::unique_ptr<QMessageBox> makeConfirmBox(QWidget* parent, const QString& question) {
-    auto box = std::make_unique<QMessageBox>(QMessageBox::Question, QStringLiteral("Confirm"),
-                                             question, QMessageBox::Ok | QMessageBox::Cancel,
-                                             parent);
+    auto box =
+        std::make_unique<QMessageBox>(QMessageBox::Question, QStringLiteral("Confirm"), question,
+                                      QMessageBox::Ok | QMessageBox::Cancel, parent);
     box->setTextFormat(Qt::PlainText);
     box->button(QMessageBox::Ok)->setText(QStringLiteral("Yes"));
     box->button(QMessageBox::Cancel)->setText(QStringLiteral("No"));

@@ -9,10 +9,10 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     quorvex::app::DesktopServices services;
     const QString startDir = QDir::currentPath();
-    services.setHelpFolders(startDir,
-                            {QCoreApplication::applicationDirPath() + QStringLiteral("/help"),
-                             QCoreApplication::applicationDirPath() +
-                                 QStringLiteral("/../share/quorvex/help")});
+    services.setHelpFolders(
+        startDir,
+        {QCoreApplication::applicationDirPath() + QStringLiteral("/help"),
+         QCoreApplication::applicationDirPath() + QStringLiteral("/../share/quorvex/help")});
     auto session = quorvex::app::EditorSession::open(services);
     if (!session)
         return 1;

@@ -12,8 +12,8 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QGuiApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QStyle>
 #include <QTabBar>
 #include <QTimer>
@@ -169,9 +169,15 @@ void TForm1::ExecuteFile(const QString& fileName) {
     services_.openDocument(fileName);
 }
 
-void TForm1::VantrysConfigList1Click() { ExecuteFile(QStringLiteral("Vantry.htm")); }
-void TForm1::TholmersConfigTutorial1Click() { ExecuteFile(QStringLiteral("Tholmer.htm")); }
-void TForm1::Readme1Click() { ExecuteFile(QStringLiteral("README.htm")); }
+void TForm1::VantrysConfigList1Click() {
+    ExecuteFile(QStringLiteral("Vantry.htm"));
+}
+void TForm1::TholmersConfigTutorial1Click() {
+    ExecuteFile(QStringLiteral("Tholmer.htm"));
+}
+void TForm1::Readme1Click() {
+    ExecuteFile(QStringLiteral("README.htm"));
+}
 
 void TForm1::closeEvent(QCloseEvent* event) {
     bool canClose = true;
@@ -197,12 +203,24 @@ void TForm1::applySwitch(Section section) {
     s.panel->setVisible(s.box->isChecked());
 }
 
-void TForm1::CheckBox6Click() { applySwitch(Section::Vehicles); }
-void TForm1::CheckBox7Click() { applySwitch(Section::Models); }
-void TForm1::CheckBox8Click() { applySwitch(Section::Ammo); }
-void TForm1::CheckBox9Click() { applySwitch(Section::Weapons); }
-void TForm1::CheckBox10Click() { applySwitch(Section::Sounds); }
-void TForm1::CheckBox11Click() { applySwitch(Section::Music); }
+void TForm1::CheckBox6Click() {
+    applySwitch(Section::Vehicles);
+}
+void TForm1::CheckBox7Click() {
+    applySwitch(Section::Models);
+}
+void TForm1::CheckBox8Click() {
+    applySwitch(Section::Ammo);
+}
+void TForm1::CheckBox9Click() {
+    applySwitch(Section::Weapons);
+}
+void TForm1::CheckBox10Click() {
+    applySwitch(Section::Sounds);
+}
+void TForm1::CheckBox11Click() {
+    applySwitch(Section::Music);
+}
 
 generator::GenerationInput TForm1::generationInput() const {
     generator::GenerationInput in;
@@ -232,8 +250,7 @@ void TForm1::GeneratePreview1Click() {
     PreviewGenerated = true;
     LLWYTHO();
     QStringList lines;
-    for (const std::string& line :
-         store::readTextLines(paths_.path(store::WorkingFile::Temporary)))
+    for (const std::string& line : store::readTextLines(paths_.path(store::WorkingFile::Temporary)))
         lines << fromBytes(line);
     ui_->Memo1->setLines(lines);
 }

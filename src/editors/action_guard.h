@@ -12,8 +12,7 @@ namespace quorvex::editors {
 void guarded(Dialogs& dialogs, const std::function<void()>& action);
 
 // A slot that runs a handler of `object` inside the guard.
-template <class Object>
-auto guard(Dialogs& dialogs, Object* object, void (Object::*handler)()) {
+template <class Object> auto guard(Dialogs& dialogs, Object* object, void (Object::*handler)()) {
     return [&dialogs, object, handler] { guarded(dialogs, [=] { (object->*handler)(); }); };
 }
 

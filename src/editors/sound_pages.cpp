@@ -18,8 +18,7 @@ constexpr std::size_t kLevel = fieldIndex(kSoundFields, "SoundLevel");
 constexpr std::size_t kFile = fieldIndex(kSoundFields, "FileName");
 constexpr std::size_t kTitles = fieldIndex(kSoundFields, "Titles");
 
-template <class Form>
-std::unique_ptr<Form> setUp(QWidget* panel) {
+template <class Form> std::unique_ptr<Form> setUp(QWidget* panel) {
     auto ui = std::make_unique<Form>();
     ui->setupUi(panel);
     return ui;
@@ -66,19 +65,30 @@ SoundsPage::SoundsPage(std::unique_ptr<Ui::SoundsPanel> ui, QWidget* panel, Dial
                        const store::WorkingPaths& paths)
     : BoxEntryPage(dialogs, soundsSetup(*ui, paths)), ui_(std::move(ui)) {
     setParent(panel);
-    connect(ui_->Button1, &QPushButton::clicked, this, guard(dialogs, this, &SoundsPage::Button1Click));
-    connect(ui_->Button2, &QPushButton::clicked, this, guard(dialogs, this, &SoundsPage::Button2Click));
-    connect(ui_->Button3, &QPushButton::clicked, this, guard(dialogs, this, &SoundsPage::Button3Click));
+    connect(ui_->Button1, &QPushButton::clicked, this,
+            guard(dialogs, this, &SoundsPage::Button1Click));
+    connect(ui_->Button2, &QPushButton::clicked, this,
+            guard(dialogs, this, &SoundsPage::Button2Click));
+    connect(ui_->Button3, &QPushButton::clicked, this,
+            guard(dialogs, this, &SoundsPage::Button3Click));
     connect(ui_->ListBox1, &QListWidget::itemClicked, this,
             guard(dialogs, this, &SoundsPage::ListBox1Click));
 }
 
 SoundsPage::~SoundsPage() = default;
 
-void SoundsPage::Button1Click() { addEntry(); }
-void SoundsPage::Button2Click() { changeEntry(); }
-void SoundsPage::Button3Click() { deleteEntry(); }
-void SoundsPage::ListBox1Click() { selectEntry(); }
+void SoundsPage::Button1Click() {
+    addEntry();
+}
+void SoundsPage::Button2Click() {
+    changeEntry();
+}
+void SoundsPage::Button3Click() {
+    deleteEntry();
+}
+void SoundsPage::ListBox1Click() {
+    selectEntry();
+}
 
 MusicPage::MusicPage(QWidget* panel, Dialogs& dialogs, const store::WorkingPaths& paths)
     : MusicPage(setUp<Ui::MusicPanel>(panel), panel, dialogs, paths) {}
@@ -87,18 +97,29 @@ MusicPage::MusicPage(std::unique_ptr<Ui::MusicPanel> ui, QWidget* panel, Dialogs
                      const store::WorkingPaths& paths)
     : BoxEntryPage(dialogs, musicSetup(*ui, paths)), ui_(std::move(ui)) {
     setParent(panel);
-    connect(ui_->Button4, &QPushButton::clicked, this, guard(dialogs, this, &MusicPage::Button4Click));
-    connect(ui_->Button5, &QPushButton::clicked, this, guard(dialogs, this, &MusicPage::Button5Click));
-    connect(ui_->Button6, &QPushButton::clicked, this, guard(dialogs, this, &MusicPage::Button6Click));
+    connect(ui_->Button4, &QPushButton::clicked, this,
+            guard(dialogs, this, &MusicPage::Button4Click));
+    connect(ui_->Button5, &QPushButton::clicked, this,
+            guard(dialogs, this, &MusicPage::Button5Click));
+    connect(ui_->Button6, &QPushButton::clicked, this,
+            guard(dialogs, this, &MusicPage::Button6Click));
     connect(ui_->ListBox2, &QListWidget::itemClicked, this,
             guard(dialogs, this, &MusicPage::ListBox2Click));
 }
 
 MusicPage::~MusicPage() = default;
 
-void MusicPage::Button4Click() { addEntry(); }
-void MusicPage::Button5Click() { changeEntry(); }
-void MusicPage::Button6Click() { deleteEntry(); }
-void MusicPage::ListBox2Click() { selectEntry(); }
+void MusicPage::Button4Click() {
+    addEntry();
+}
+void MusicPage::Button5Click() {
+    changeEntry();
+}
+void MusicPage::Button6Click() {
+    deleteEntry();
+}
+void MusicPage::ListBox2Click() {
+    selectEntry();
+}
 
 } // namespace quorvex::editors

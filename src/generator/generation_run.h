@@ -15,12 +15,12 @@ inline constexpr std::size_t kSectionCount = 6;
 
 // What the run reads from the main window, already turned into 8-bit bytes.
 struct Header {
-    std::string creatorComment; // the hidden label's caption, written as the first line
-    std::string comment;        // box 1
-    std::string addonName;      // box 2
-    std::string units;          // box 3
-    std::string weapons;        // box 4
-    std::string requiredAddons; // box 5
+    std::string creatorComment;  // the hidden label's caption, written as the first line
+    std::string comment;         // box 1
+    std::string addonName;       // box 2
+    std::string units;           // box 3
+    std::string weapons;         // box 4
+    std::string requiredAddons;  // box 5
     std::string requiredVersion; // box 6
 };
 

@@ -39,8 +39,8 @@ void writeCfgSounds(const store::WorkingPaths& paths, store::LineSink& out) {
     for (const auto& r : records) {
         out.line(cat({"    class ", r.text(kName)}));
         out.line("    {");
-        out.line(cat({"        sound[] = {\"", r.text(kFile), "\",db", r.text(kLevel),
-                      ",1.000000};"}));
+        out.line(
+            cat({"        sound[] = {\"", r.text(kFile), "\",db", r.text(kLevel), ",1.000000};"}));
         out.line(cat({"        name = \"", r.text(kInGameName), "\";"}));
         out.line(cat({"        titles[]={", r.text(kTitles), "};"}));
         out.line("    };");

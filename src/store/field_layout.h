@@ -19,7 +19,9 @@ struct FieldSpec {
     std::uint16_t capacity;
     FieldKind kind = FieldKind::Text;
 
-    constexpr std::size_t bytes() const { return kind == FieldKind::Raw ? capacity : capacity + 1u; }
+    constexpr std::size_t bytes() const {
+        return kind == FieldKind::Raw ? capacity : capacity + 1u;
+    }
 };
 
 constexpr std::uint16_t kShortStr255 = 255;

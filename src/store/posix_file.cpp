@@ -4,8 +4,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <unistd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace quorvex::store {
 
@@ -13,9 +13,15 @@ PosixFile::PosixFile(std::string operation, std::string path, Mode mode)
     : operation_(std::move(operation)), path_(std::move(path)) {
     int flags = O_CLOEXEC;
     switch (mode) {
-    case Mode::ReadWrite: flags |= O_RDWR; break;
-    case Mode::CreateTruncate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
-    case Mode::ReadOnly: flags |= O_RDONLY; break;
+    case Mode::ReadWrite:
+        flags |= O_RDWR;
+        break;
+    case Mode::CreateTruncate:
+        flags |= O_RDWR | O_CREAT | O_TRUNC;
+        break;
+    case Mode::ReadOnly:
+        flags |= O_RDONLY;
+        break;
     }
     fd_ = ::open(path_.c_str(), flags, 0666);
     if (fd_ < 0)
@@ -44,7 +50,8 @@ off_t PosixFile::size() {
 void PosixFile::readExact(off_t offset, char* into, std::size_t length) {
     std::size_t done = 0;
     while (done < length) {
-        const ssize_t n = ::pread(fd_, into + done, length - done, offset + static_cast<off_t>(done));
+        const ssize_t n =
+            ::pread(fd_, into + done, length - done, offset + static_cast<off_t>(done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -59,7 +66,8 @@ void PosixFile::readExact(off_t offset, char* into, std::size_t length) {
 void PosixFile::writeAll(off_t offset, const char* from, std::size_t length) {
     std::size_t done = 0;
     while (done < length) {
-        const ssize_t n = ::pwrite(fd_, from + done, length - done, offset + static_cast<off_t>(done));
+        const ssize_t n =
+            ::pwrite(fd_, from + done, length - done, offset + static_cast<off_t>(done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;

@@ -13,8 +13,9 @@ namespace quorvex::store {
 
 namespace detail {
 template <std::size_t P, std::size_t A>
-consteval std::array<FieldSpec, P + A> withAttributes(const std::array<FieldSpec, P>& prefix,
-                                                      const std::array<std::string_view, A>& names) {
+consteval std::array<FieldSpec, P + A>
+withAttributes(const std::array<FieldSpec, P>& prefix,
+               const std::array<std::string_view, A>& names) {
     std::array<FieldSpec, P + A> out{};
     for (std::size_t i = 0; i < P; ++i)
         out[i] = prefix[i];
@@ -24,6 +25,7 @@ consteval std::array<FieldSpec, P + A> withAttributes(const std::array<FieldSpec
 }
 } // namespace detail
 
+// clang-format off
 // ---- TSoundRec: sounds ("CfgInfoTemp.DAT") and music ("CfgMusicTemp.DAT") ----
 inline constexpr std::array<FieldSpec, 5> kSoundFields{{
     {"EntryName", kShortStr255},
@@ -194,6 +196,8 @@ inline constexpr auto kVehicleFields = detail::withAttributes(
                               {"Engine", kShortStr255},
                               {"EntryType", kShortStr255}}},
     kVehicleAttributes);
+
+// clang-format on
 
 static_assert(recordSize(kSoundFields) == 1280);
 static_assert(recordSize(kModelFields) == 768);

@@ -115,7 +115,8 @@ std::vector<std::string> splitLines(std::string_view text) {
             return lines;
         }
         lines.emplace_back(text.substr(start, end - start));
-        start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+        start =
+            end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
     }
     if (lines.empty())
         lines.emplace_back();

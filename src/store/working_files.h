@@ -30,16 +30,18 @@ inline constexpr std::array<WorkingFileSpec, 7> kWorkingFiles{{
 
 // The order in which a confirmed close deletes them.
 inline constexpr std::array<WorkingFile, 7> kDeletionOrder{
-    WorkingFile::Temporary, WorkingFile::Sounds, WorkingFile::Music,  WorkingFile::Weapons,
+    WorkingFile::Temporary, WorkingFile::Sounds, WorkingFile::Music,    WorkingFile::Weapons,
     WorkingFile::Ammo,      WorkingFile::Models, WorkingFile::Vehicles,
 };
 
-static_assert([] {
-    for (std::size_t i = 0; i < kWorkingFiles.size(); ++i)
-        if (kWorkingFiles[i].file != static_cast<WorkingFile>(i))
-            return false;
-    return true;
-}(), "the table is indexed by WorkingFile");
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < kWorkingFiles.size(); ++i)
+            if (kWorkingFiles[i].file != static_cast<WorkingFile>(i))
+                return false;
+        return true;
+    }(),
+    "the table is indexed by WorkingFile");
 
 const WorkingFileSpec& spec(WorkingFile file);
 // The working file of that name, if any (the names as the table spells them).

@@ -10,8 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
-#include <QWidget>
 #include <QThread>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstring>

@@ -82,7 +82,8 @@ TEST(SaveDialog, ProposesConfigAndAddsTheExtension) {
         QString typed; // empty: accept the proposed name
         QString chosen;
     };
-    const Case cases[] = {{QString(), "Config.CPP"}, {"MyAddon", "MyAddon.CPP"}, {"a.cpp", "a.cpp"}};
+    const Case cases[] = {
+        {QString(), "Config.CPP"}, {"MyAddon", "MyAddon.CPP"}, {"a.cpp", "a.cpp"}};
     for (const auto& c : cases) {
         auto dialog = makeSaveDialog(nullptr);
         dialog->setDirectory(QString::fromStdString(dir.path()));

@@ -28,8 +28,8 @@ std::string generate(const GenerationInput& in, const store::WorkingPaths& paths
     return sink.text();
 }
 
-store::Record soundRecord(const char* name, const char* inGame, const char* level,
-                          const char* file, const char* titles) {
+store::Record soundRecord(const char* name, const char* inGame, const char* level, const char* file,
+                          const char* titles) {
     store::Record r(store::TSoundRec());
     r.setText("EntryName", name);
     r.setText("InGameName", inGame);
@@ -51,7 +51,8 @@ TEST_F(GeneratorTest, HeaderExampleIsWrittenByteForByte) {
     EXPECT_EQ(generate(exampleInput(), paths), golden("header_example.golden"));
     // The file that the run writes holds the same text.
     EXPECT_TRUE(generator::runGeneration(exampleInput(), paths).empty());
-    EXPECT_EQ(readBytes(paths.path(store::WorkingFile::Temporary)), golden("header_example.golden"));
+    EXPECT_EQ(readBytes(paths.path(store::WorkingFile::Temporary)),
+              golden("header_example.golden"));
 }
 
 TEST_F(GeneratorTest, HeaderVariants) {
@@ -112,7 +113,8 @@ TEST_F(GeneratorTest, SoundSectionEdges) {
     GenerationInput in = exampleInput();
     in.writeDefines = false;
     in.ticked[static_cast<std::size_t>(Section::Sounds)] = true;
-    const std::string base = generate(GenerationInput{exampleInput().header, {}, false, "14/12/2024", "13:18:05"}, paths);
+    const std::string base = generate(
+        GenerationInput{exampleInput().header, {}, false, "14/12/2024", "13:18:05"}, paths);
 
     // Ticked with no records: the fixed lines only.
     EXPECT_EQ(generate(in, paths), base + "\r\nclass CfgSounds\r\n{\r\n};\r\n");
@@ -150,5 +152,6 @@ TEST_F(GeneratorTest, MissingWorkingFileStopsTheRun) {
     in.ticked[static_cast<std::size_t>(Section::Music)] = true;
     EXPECT_THROW(generator::runGeneration(in, paths), store::StoreError);
     // The text up to the failed section is in the file.
-    EXPECT_EQ(readBytes(paths.path(store::WorkingFile::Temporary)), golden("header_example.golden"));
+    EXPECT_EQ(readBytes(paths.path(store::WorkingFile::Temporary)),
+              golden("header_example.golden"));
 }

@@ -64,9 +64,11 @@ TEST(RecordLayout, SizesAndOffsets) {
 TEST(RecordLayout, AttributeListsHaveTheirLengthsAndNoRepeats) {
     EXPECT_EQ(kAmmoAttributes.size(), 29u);
     EXPECT_EQ(kVehicleAttributes.size(), 116u);
-    EXPECT_EQ(std::set<std::string_view>(kAmmoAttributes.begin(), kAmmoAttributes.end()).size(), 29u);
-    EXPECT_EQ(std::set<std::string_view>(kVehicleAttributes.begin(), kVehicleAttributes.end()).size(),
-              116u);
+    EXPECT_EQ(std::set<std::string_view>(kAmmoAttributes.begin(), kAmmoAttributes.end()).size(),
+              29u);
+    EXPECT_EQ(
+        std::set<std::string_view>(kVehicleAttributes.begin(), kVehicleAttributes.end()).size(),
+        116u);
     // Attribute k of the vehicle record is field 7 + k.
     EXPECT_EQ(*TVehicleRec().indexOf("Accuracy"), 7u);
     EXPECT_EQ(*TVehicleRec().indexOf("WeaponSlots"), 122u);
