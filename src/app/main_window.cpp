@@ -14,9 +14,15 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPixmap>
 #include <QStyle>
 #include <QTabBar>
 #include <QTimer>
+
+// The pictures are compiled into the library; a static library needs them registered.
+static void initImages() {
+    Q_INIT_RESOURCE(images);
+}
 
 namespace quorvex::app {
 
@@ -75,6 +81,9 @@ void TForm1::setUpLook() {
         "QTabBar::tab { padding: 3px 2px; border: 1px solid #909090; border-bottom: none;"
         " background: #d8d8d8; }"
         "QTabBar::tab:selected { background: #f4f4f4; }"));
+    initImages();
+    ui_->Image1->setPixmap(QPixmap(QStringLiteral(":/images/banner.png")));
+    ui_->Image2->setPixmap(QPixmap(QStringLiteral(":/images/workflow.png")));
     // The explanation fits its frame as it does with the original fonts.
     ui_->Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui_->Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
