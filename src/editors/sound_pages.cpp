@@ -9,14 +9,7 @@
 namespace quorvex::editors {
 
 namespace {
-using store::fieldIndex;
-using store::kSoundFields;
-
-constexpr std::size_t kName = fieldIndex(kSoundFields, "EntryName");
-constexpr std::size_t kInGameName = fieldIndex(kSoundFields, "InGameName");
-constexpr std::size_t kLevel = fieldIndex(kSoundFields, "SoundLevel");
-constexpr std::size_t kFile = fieldIndex(kSoundFields, "FileName");
-constexpr std::size_t kTitles = fieldIndex(kSoundFields, "Titles");
+using namespace store::sound_field;
 
 template <class Form> std::unique_ptr<Form> setUp(QWidget* panel) {
     auto ui = std::make_unique<Form>();
@@ -28,10 +21,10 @@ BoxEntryPageSetup soundsSetup(Ui::SoundsPanel& ui, const store::WorkingPaths& pa
     return {
         ui.ListBox1,
         paths.recordFile(store::WorkingFile::Sounds),
-        {{ui.Edit6, kName},
+        {{ui.Edit6, kEntryName},
          {ui.Edit17, kInGameName},
-         {ui.Edit8, kLevel},
-         {ui.Edit9, kFile},
+         {ui.Edit8, kSoundLevel},
+         {ui.Edit9, kFileName},
          {ui.Edit10, kTitles}},
         {{ui.Edit6, QStringLiteral("Sound Name must be supplied!")},
          {ui.Edit17, QStringLiteral("In-game name must be supplied!")},
@@ -47,7 +40,7 @@ BoxEntryPageSetup musicSetup(Ui::MusicPanel& ui, const store::WorkingPaths& path
     return {
         ui.ListBox2,
         paths.recordFile(store::WorkingFile::Music),
-        {{ui.Edit11, kName}, {ui.Edit18, kInGameName}, {ui.Edit13, kFile}},
+        {{ui.Edit11, kEntryName}, {ui.Edit18, kInGameName}, {ui.Edit13, kFileName}},
         {{ui.Edit11, QStringLiteral("Music Name must be supplied!")},
          {ui.Edit18, QStringLiteral("In-Game Name must be supplied!")},
          {ui.Edit13, QStringLiteral("Music File Name must be supplied!")}},

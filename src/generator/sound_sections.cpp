@@ -10,14 +10,7 @@
 namespace quorvex::generator {
 
 namespace {
-using store::fieldIndex;
-using store::kSoundFields;
-
-constexpr std::size_t kName = fieldIndex(kSoundFields, "EntryName");
-constexpr std::size_t kInGameName = fieldIndex(kSoundFields, "InGameName");
-constexpr std::size_t kLevel = fieldIndex(kSoundFields, "SoundLevel");
-constexpr std::size_t kFile = fieldIndex(kSoundFields, "FileName");
-constexpr std::size_t kTitles = fieldIndex(kSoundFields, "Titles");
+using namespace store::sound_field;
 
 std::string cat(std::initializer_list<std::string_view> pieces) {
     std::string s;
@@ -37,10 +30,10 @@ void writeCfgSounds(const store::WorkingPaths& paths, store::LineSink& out) {
     const auto records = paths.recordFile(store::WorkingFile::Sounds).readAll();
     openSection("CfgSounds", out);
     for (const auto& r : records) {
-        out.line(cat({"    class ", r.text(kName)}));
+        out.line(cat({"    class ", r.text(kEntryName)}));
         out.line("    {");
-        out.line(
-            cat({"        sound[] = {\"", r.text(kFile), "\",db", r.text(kLevel), ",1.000000};"}));
+        out.line(cat({"        sound[] = {\"", r.text(kFileName), "\",db", r.text(kSoundLevel),
+                      ",1.000000};"}));
         out.line(cat({"        name = \"", r.text(kInGameName), "\";"}));
         out.line(cat({"        titles[]={", r.text(kTitles), "};"}));
         out.line("    };");
@@ -52,9 +45,9 @@ void writeCfgMusic(const store::WorkingPaths& paths, store::LineSink& out) {
     const auto records = paths.recordFile(store::WorkingFile::Music).readAll();
     openSection("CfgMusic", out);
     for (const auto& r : records) {
-        out.line(cat({"    class ", r.text(kName)}));
+        out.line(cat({"    class ", r.text(kEntryName)}));
         out.line("    {");
-        out.line(cat({"        sound[] = {\"", r.text(kFile), "\",1.000000,1.000000};"}));
+        out.line(cat({"        sound[] = {\"", r.text(kFileName), "\",1.000000,1.000000};"}));
         out.line(cat({"        name = \"", r.text(kInGameName), "\";"}));
         out.line("    };");
     }

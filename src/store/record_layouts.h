@@ -205,6 +205,15 @@ static_assert(recordSize(kAmmoFields) == 8192);
 static_assert(recordSize(kWeaponFields) == 10566);
 static_assert(recordSize(kVehicleFields) == 31488);
 
+// TSoundRec's fields by name, for the pages and writers that use them.
+namespace sound_field {
+inline constexpr std::size_t kEntryName = fieldIndex(kSoundFields, "EntryName");
+inline constexpr std::size_t kInGameName = fieldIndex(kSoundFields, "InGameName");
+inline constexpr std::size_t kSoundLevel = fieldIndex(kSoundFields, "SoundLevel");
+inline constexpr std::size_t kFileName = fieldIndex(kSoundFields, "FileName");
+inline constexpr std::size_t kTitles = fieldIndex(kSoundFields, "Titles");
+} // namespace sound_field
+
 // The layouts that the record files and the generator work with.
 const RecordLayout& TSoundRec();
 const RecordLayout& TModelRec();
