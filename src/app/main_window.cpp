@@ -100,10 +100,6 @@ void TForm1::setUpLook() {
     gray.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     ui_->ClientArea->setPalette(gray);
     ui_->ClientArea->setAutoFillBackground(true);
-    ui_->SoundsPanel->setAutoFillBackground(true);
-    QPalette light = ui_->SoundsPanel->palette();
-    light.setColor(QPalette::Window, QColor(0xF4, 0xF4, 0xF4));
-    ui_->SoundsPanel->setPalette(light);
 
     ui_->LoadConfigFile1->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
     ui_->SaveConfigFile2->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));

@@ -58,6 +58,11 @@ SoundsPage::SoundsPage(std::unique_ptr<Ui::SoundsPanel> ui, QWidget* panel, Dial
                        const store::WorkingPaths& paths)
     : BoxEntryPage(dialogs, soundsSetup(*ui, paths)), ui_(std::move(ui)) {
     setParent(panel);
+    // The sound page has a light background of its own.
+    QPalette light = panel->palette();
+    light.setColor(QPalette::Window, QColor(0xF4, 0xF4, 0xF4));
+    panel->setPalette(light);
+    panel->setAutoFillBackground(true);
     connect(ui_->Button1, &QPushButton::clicked, this,
             guard(dialogs, this, &SoundsPage::Button1Click));
     connect(ui_->Button2, &QPushButton::clicked, this,
