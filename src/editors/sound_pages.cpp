@@ -1,6 +1,7 @@
 #include "sound_pages.h"
 
 #include "action_guard.h"
+#include "list_click.h"
 #include "ui_music_panel.h"
 #include "ui_sounds_panel.h"
 
@@ -69,8 +70,7 @@ SoundsPage::SoundsPage(std::unique_ptr<Ui::SoundsPanel> ui, QWidget* panel, Dial
             guard(dialogs, this, &SoundsPage::Button2Click));
     connect(ui_->Button3, &QPushButton::clicked, this,
             guard(dialogs, this, &SoundsPage::Button3Click));
-    connect(ui_->ListBox1, &QListWidget::itemClicked, this,
-            guard(dialogs, this, &SoundsPage::ListBox1Click));
+    onListClick(ui_->ListBox1, guard(dialogs, this, &SoundsPage::ListBox1Click));
 }
 
 SoundsPage::~SoundsPage() = default;
@@ -101,8 +101,7 @@ MusicPage::MusicPage(std::unique_ptr<Ui::MusicPanel> ui, QWidget* panel, Dialogs
             guard(dialogs, this, &MusicPage::Button5Click));
     connect(ui_->Button6, &QPushButton::clicked, this,
             guard(dialogs, this, &MusicPage::Button6Click));
-    connect(ui_->ListBox2, &QListWidget::itemClicked, this,
-            guard(dialogs, this, &MusicPage::ListBox2Click));
+    onListClick(ui_->ListBox2, guard(dialogs, this, &MusicPage::ListBox2Click));
 }
 
 MusicPage::~MusicPage() = default;
