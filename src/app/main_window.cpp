@@ -161,8 +161,12 @@ void TForm1::activate() {
 }
 
 void TForm1::clickedIntoWindow() {
-    if (about_ && about_->isVisible())
-        activate();
+    if (!about_ || !about_->isVisible())
+        return;
+    // The click takes the focus; its arrival here is this activation, not another one.
+    lastFocusWindow_ = windowHandle();
+    activateWindow();
+    activate();
 }
 
 void TForm1::About1Click() {
