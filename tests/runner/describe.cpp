@@ -1,5 +1,9 @@
 #include "describe.h"
 
+#include "script.h"
+
+#include <algorithm>
+
 #include "editors/text.h"
 
 namespace quorvex::scenarios {
@@ -14,28 +18,16 @@ constexpr qsizetype kContext = 24;
 QString quoted(const QString& text) {
     QString out = QStringLiteral("\"");
     for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '"':
-            out += QLatin1String("\\\"");
-            break;
-        case '\\':
-            out += QLatin1String("\\\\");
-            break;
-        case '\t':
-            out += QLatin1String("\\t");
-            break;
-        case '\r':
-            out += QLatin1String("\\r");
-            break;
-        case '\n':
-            out += QLatin1String("\\n");
-            break;
-        default:
-            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-                out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-            else
-                out += c;
-        }
+        const auto* escape =
+            std::find_if(std::begin(kTextEscapes), std::end(kTextEscapes),
+                         [c](const TextEscape& x) { return c == QLatin1Char(x.meant); });
+        if (escape != std::end(kTextEscapes)) {
+            out += QLatin1Char('\\');
+            out += QLatin1Char(escape->written);
+        } else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
     }
     return out + QLatin1Char('"');
 }

@@ -215,27 +215,14 @@ private:
             if (atEnd())
                 return QStringLiteral("unterminated text (a backslash ends the line)");
             const QChar e = line_[i_++];
-            switch (e.unicode()) {
-            case '"':
-                piece += QLatin1Char('"');
-                break;
-            case '\\':
-                piece += QLatin1Char('\\');
-                break;
-            case 't':
-                piece += QLatin1Char('\t');
-                break;
-            case 'r':
-                piece += QLatin1Char('\r');
-                break;
-            case 'n':
-                piece += QLatin1Char('\n');
-                break;
-            default:
+            const auto* escape =
+                std::find_if(std::begin(kTextEscapes), std::end(kTextEscapes),
+                             [e](const TextEscape& x) { return e == QLatin1Char(x.written); });
+            if (escape == std::end(kTextEscapes))
                 return QStringLiteral(
                            "unknown escape \\%1 in a text (known: \\\" \\\\ \\t \\r \\n)")
                     .arg(e);
-            }
+            piece += QLatin1Char(escape->meant);
         }
         piece.replace(QLatin1String("${DIR}"), dir_);
         return std::nullopt;

@@ -12,6 +12,15 @@
 
 namespace quorvex::scenarios {
 
+// The escapes a text may hold: the letter written after the backslash, and what it means.
+struct TextEscape {
+    char written;
+    char meant;
+};
+inline constexpr TextEscape kTextEscapes[] = {
+    {'"', '"'}, {'\\', '\\'}, {'t', '\t'}, {'r', '\r'}, {'n', '\n'},
+};
+
 enum class Op {
     Screen,
     Clock,
