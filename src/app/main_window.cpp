@@ -108,25 +108,25 @@ void TForm1::setUpLook() {
 }
 
 void TForm1::connectHandlers() {
-    const auto onClick = [this](QCheckBox* box, void (TForm1::*handler)()) {
-        connect(box, &QCheckBox::clicked, this, guard(services_, this, handler));
+    using Handler = void (TForm1::*)();
+    const std::pair<QCheckBox*, Handler> switches[] = {
+        {ui_->CheckBox6, &TForm1::CheckBox6Click},   {ui_->CheckBox7, &TForm1::CheckBox7Click},
+        {ui_->CheckBox8, &TForm1::CheckBox8Click},   {ui_->CheckBox9, &TForm1::CheckBox9Click},
+        {ui_->CheckBox10, &TForm1::CheckBox10Click}, {ui_->CheckBox11, &TForm1::CheckBox11Click},
     };
-    onClick(ui_->CheckBox6, &TForm1::CheckBox6Click);
-    onClick(ui_->CheckBox7, &TForm1::CheckBox7Click);
-    onClick(ui_->CheckBox8, &TForm1::CheckBox8Click);
-    onClick(ui_->CheckBox9, &TForm1::CheckBox9Click);
-    onClick(ui_->CheckBox10, &TForm1::CheckBox10Click);
-    onClick(ui_->CheckBox11, &TForm1::CheckBox11Click);
-    const auto onMenu = [this](QAction* item, void (TForm1::*handler)()) {
-        connect(item, &QAction::triggered, this, guard(services_, this, handler));
+    for (const auto& [box, handler] : switches)
+        editors::connectGuarded(services_, box, &QCheckBox::clicked, this, handler);
+    const std::pair<QAction*, Handler> menuItems[] = {
+        {ui_->LoadConfigFile1, &TForm1::LoadConfigFile1Click},
+        {ui_->GeneratePreview1, &TForm1::GeneratePreview1Click},
+        {ui_->SaveConfigFile2, &TForm1::SaveConfigFile2Click},
+        {ui_->About1, &TForm1::About1Click},
+        {ui_->VantrysConfigList1, &TForm1::VantrysConfigList1Click},
+        {ui_->TholmersConfigTutorial1, &TForm1::TholmersConfigTutorial1Click},
+        {ui_->Readme1, &TForm1::Readme1Click},
     };
-    onMenu(ui_->LoadConfigFile1, &TForm1::LoadConfigFile1Click);
-    onMenu(ui_->GeneratePreview1, &TForm1::GeneratePreview1Click);
-    onMenu(ui_->SaveConfigFile2, &TForm1::SaveConfigFile2Click);
-    onMenu(ui_->About1, &TForm1::About1Click);
-    onMenu(ui_->VantrysConfigList1, &TForm1::VantrysConfigList1Click);
-    onMenu(ui_->TholmersConfigTutorial1, &TForm1::TholmersConfigTutorial1Click);
-    onMenu(ui_->Readme1, &TForm1::Readme1Click);
+    for (const auto& [item, handler] : menuItems)
+        editors::connectGuarded(services_, item, &QAction::triggered, this, handler);
     // The focus coming back from the shown About window is a click into this window;
     // closing a message box or a dialog is not.
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {

@@ -2,6 +2,8 @@
 
 #include "dialogs.h"
 
+#include <QObject>
+
 #include <functional>
 
 namespace quorvex::editors {
@@ -14,6 +16,13 @@ void guarded(Dialogs& dialogs, const std::function<void()>& action);
 // A slot that runs a handler of `object` inside the guard.
 template <class Object> auto guard(Dialogs& dialogs, Object* object, void (Object::*handler)()) {
     return [&dialogs, object, handler] { guarded(dialogs, [=] { (object->*handler)(); }); };
+}
+
+// Connects `signal` of `sender` to a handler of `object` that runs inside the guard.
+template <class Sender, class Signal, class Object>
+void connectGuarded(Dialogs& dialogs, Sender* sender, Signal signal, Object* object,
+                    void (Object::*handler)()) {
+    QObject::connect(sender, signal, object, guard(dialogs, object, handler));
 }
 
 } // namespace quorvex::editors

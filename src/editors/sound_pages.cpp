@@ -64,12 +64,10 @@ SoundsPage::SoundsPage(std::unique_ptr<Ui::SoundsPanel> ui, QWidget* panel, Dial
     light.setColor(QPalette::Window, QColor(0xF4, 0xF4, 0xF4));
     panel->setPalette(light);
     panel->setAutoFillBackground(true);
-    connect(ui_->Button1, &QPushButton::clicked, this,
-            guard(dialogs, this, &SoundsPage::Button1Click));
-    connect(ui_->Button2, &QPushButton::clicked, this,
-            guard(dialogs, this, &SoundsPage::Button2Click));
-    connect(ui_->Button3, &QPushButton::clicked, this,
-            guard(dialogs, this, &SoundsPage::Button3Click));
+    for (const auto& [button, handler] : {std::pair{ui_->Button1, &SoundsPage::Button1Click},
+                                          std::pair{ui_->Button2, &SoundsPage::Button2Click},
+                                          std::pair{ui_->Button3, &SoundsPage::Button3Click}})
+        connectGuarded(dialogs, button, &QPushButton::clicked, this, handler);
     onListClick(ui_->ListBox1, guard(dialogs, this, &SoundsPage::ListBox1Click));
 }
 
@@ -95,12 +93,10 @@ MusicPage::MusicPage(std::unique_ptr<Ui::MusicPanel> ui, QWidget* panel, Dialogs
                      const store::WorkingPaths& paths)
     : BoxEntryPage(dialogs, musicSetup(*ui, paths)), ui_(std::move(ui)) {
     setParent(panel);
-    connect(ui_->Button4, &QPushButton::clicked, this,
-            guard(dialogs, this, &MusicPage::Button4Click));
-    connect(ui_->Button5, &QPushButton::clicked, this,
-            guard(dialogs, this, &MusicPage::Button5Click));
-    connect(ui_->Button6, &QPushButton::clicked, this,
-            guard(dialogs, this, &MusicPage::Button6Click));
+    for (const auto& [button, handler] : {std::pair{ui_->Button4, &MusicPage::Button4Click},
+                                          std::pair{ui_->Button5, &MusicPage::Button5Click},
+                                          std::pair{ui_->Button6, &MusicPage::Button6Click}})
+        connectGuarded(dialogs, button, &QPushButton::clicked, this, handler);
     onListClick(ui_->ListBox2, guard(dialogs, this, &MusicPage::ListBox2Click));
 }
 
