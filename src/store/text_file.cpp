@@ -3,9 +3,8 @@
 #include "posix_file.h"
 #include "store_error.h"
 
-#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,21 +21,19 @@ void StringSink::line(std::string_view text) {
     text_.append(kLineEnd);
 }
 
-TextFileWriter::TextFileWriter(std::string path) : path_(std::move(path)) {
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd_ < 0)
-        throw StoreError::fromErrno(kWriteOp, path_);
-}
+TextFileWriter::TextFileWriter(std::string path)
+    : file_(std::make_unique<PosixFile>(kWriteOp, std::move(path),
+                                        PosixFile::Mode::CreateTruncate)) {}
 
 TextFileWriter::~TextFileWriter() {
-    if (fd_ < 0)
+    if (!file_)
         return;
     // Reached only when a failure ended the run early: keep what was written so far.
-    if (!buffer_.empty()) {
-        const ssize_t ignored = ::write(fd_, buffer_.data(), buffer_.size());
-        (void)ignored;
+    try {
+        flush();
+    } catch (const StoreError&) {
+        // The failure that ended the run has been reported; this one adds nothing.
     }
-    ::close(fd_);
 }
 
 void TextFileWriter::line(std::string_view text) {
@@ -47,26 +44,15 @@ void TextFileWriter::line(std::string_view text) {
 }
 
 void TextFileWriter::flush() {
-    std::size_t done = 0;
-    while (done < buffer_.size()) {
-        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            buffer_.erase(0, done);
-            throw StoreError::fromErrno(kWriteOp, path_);
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    file_->writeAll(written_, buffer_.data(), buffer_.size());
+    written_ += static_cast<off_t>(buffer_.size());
     buffer_.clear();
 }
 
 void TextFileWriter::close() {
     flush();
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0)
-        throw StoreError::fromErrno(kWriteOp, path_);
+    const auto file = std::move(file_);
+    file->close();
 }
 
 void createEmptyTextFile(const std::string& path) {

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 namespace quorvex::store {
+
+class PosixFile;
 
 // Where generated lines go. Every line gets CR LF; the text itself passes as bytes.
 class LineSink {
@@ -40,8 +44,8 @@ public:
 private:
     void flush();
 
-    std::string path_;
-    int fd_ = -1;
+    std::unique_ptr<PosixFile> file_; // null once closed
+    off_t written_ = 0;
     std::string buffer_;
 };
 
