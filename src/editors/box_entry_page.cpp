@@ -45,12 +45,11 @@ void BoxEntryPage::deleteEntry() {
     if (index < 0)
         return;
     if (dialogs_.confirm(setup_.deleteQuestion + entries_.selectedText())) {
-        if (setup_.announceMoves)
-            entries_.remove(index, [this](std::size_t position) {
-                dialogs_.message(QString::number(position));
-            });
-        else
-            entries_.remove(index);
+        const auto announce = [this](std::size_t position) {
+            dialogs_.message(QString::number(position));
+        };
+        entries_.remove(index, setup_.announceMoves ? std::function<void(std::size_t)>(announce)
+                                                    : nullptr);
     }
     clearBoxes();
 }
