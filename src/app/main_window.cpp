@@ -6,8 +6,10 @@
 #include "ui_main_window.h"
 
 #include "editors/action_guard.h"
+#include "editors/model_page.h"
 #include "editors/sound_pages.h"
 #include "editors/text.h"
+#include "editors/vehicle_page.h"
 #include "store/text_file.h"
 
 #include <QCloseEvent>
@@ -64,6 +66,15 @@ TForm1::TForm1(Services& services, QWidget* parent)
 
     soundsPage_ = new editors::SoundsPage(ui_->SoundsPanel, services_, paths_);
     musicPage_ = new editors::MusicPage(ui_->MusicPanel, services_, paths_);
+    modelPage_ = new editors::ModelPage(ui_->ModelPanel, services_, paths_);
+    vehiclePage_ = new editors::VehiclePage(ui_->VehiclePanel, services_, paths_);
+    using store::WorkingFile;
+    pageResets_[static_cast<std::size_t>(WorkingFile::Sounds)] = [this] { soundsPage_->reset(); };
+    pageResets_[static_cast<std::size_t>(WorkingFile::Music)] = [this] { musicPage_->reset(); };
+    pageResets_[static_cast<std::size_t>(WorkingFile::Models)] = [this] { modelPage_->reset(); };
+    pageResets_[static_cast<std::size_t>(WorkingFile::Vehicles)] = [this] {
+        vehiclePage_->reset();
+    };
 
     setUpLook();
     connectHandlers();
@@ -267,7 +278,13 @@ void TForm1::GeneratePreview1Click() {
 void TForm1::LoadConfigFile1Click() {
     if (!services_.confirm(QStringLiteral("Create New Config File? (All data will be lost)")))
         return;
-    paths_.createAll();
+    // Each page is emptied right after its own file, so a file that cannot be emptied
+    // leaves no page showing entries that its file no longer holds.
+    for (const auto& file : store::kWorkingFiles) {
+        paths_.create(file.file);
+        if (const auto& resetPage = pageResets_[static_cast<std::size_t>(file.file)])
+            resetPage();
+    }
     ui_->Memo1->clearLines();
     for (QLineEdit* box : {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4, ui_->Edit5, ui_->Edit7})
         box->clear();
@@ -275,8 +292,6 @@ void TForm1::LoadConfigFile1Click() {
         s.box->setChecked(false);
         s.panel->hide();
     }
-    musicPage_->reset();
-    soundsPage_->reset();
 }
 
 void TForm1::SaveConfigFile2Click() {

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWindow>
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -20,6 +21,8 @@ class TForm1;
 namespace quorvex::editors {
 class SoundsPage;
 class MusicPage;
+class ModelPage;
+class VehiclePage;
 } // namespace quorvex::editors
 
 namespace quorvex::app {
@@ -94,6 +97,11 @@ private:
     QPointer<QWindow> lastFocusWindow_;
     editors::SoundsPage* soundsPage_ = nullptr;
     editors::MusicPage* musicPage_ = nullptr;
+    editors::ModelPage* modelPage_ = nullptr;
+    editors::VehiclePage* vehiclePage_ = nullptr;
+    // What New Config File does to the page of each working file, once the file is empty;
+    // indexed by WorkingFile.
+    std::array<std::function<void()>, store::kWorkingFiles.size()> pageResets_{};
     std::array<SectionSwitch, generator::kSectionCount> switches_{}; // indexed by Section
     bool workingFilesCreated_ = false;
     bool shownOnce_ = false;

@@ -2,6 +2,7 @@
 
 #include "text.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -12,7 +13,7 @@ BoxEntryPage::BoxEntryPage(Dialogs& dialogs, BoxEntryPageSetup setup)
 
 void BoxEntryPage::reset() {
     entries_.clearList();
-    clearBoxes();
+    resetPage();
 }
 
 void BoxEntryPage::addEntry() {
@@ -25,8 +26,10 @@ void BoxEntryPage::addEntry() {
     }
     if (!complete)
         return;
+    if (setup_.selectionLabel)
+        deselect(setup_.list);
     entries_.add(setup_.boxes.front().box->text(), recordFromBoxes());
-    clearBoxes();
+    resetPage();
 }
 
 void BoxEntryPage::changeEntry() {
@@ -36,22 +39,26 @@ void BoxEntryPage::changeEntry() {
     if (!dialogs_.confirm(setup_.changeQuestion + entries_.selectedText()))
         return;
     entries_.replace(index, setup_.boxes.front().box->text(), recordFromBoxes());
-    clearBoxes();
-    dialogs_.message(QStringLiteral("Entry Changed"));
+    resetPage();
+    if (setup_.changeNotice)
+        dialogs_.message(QStringLiteral("Entry Changed"));
 }
 
 void BoxEntryPage::deleteEntry() {
     const int index = entries_.selected();
     if (index < 0)
         return;
-    if (dialogs_.confirm(setup_.deleteQuestion + entries_.selectedText())) {
-        const auto announce = [this](std::size_t position) {
-            dialogs_.message(QString::number(position));
-        };
-        entries_.remove(index, setup_.announceMoves ? std::function<void(std::size_t)>(announce)
-                                                    : nullptr);
+    if (!dialogs_.confirm(setup_.deleteQuestion + entries_.selectedText())) {
+        if (setup_.declinedDeleteClears)
+            resetPage();
+        return;
     }
-    clearBoxes();
+    const auto announce = [this](std::size_t position) {
+        dialogs_.message(QString::number(position));
+    };
+    entries_.remove(index,
+                    setup_.announceMoves ? std::function<void(std::size_t)>(announce) : nullptr);
+    resetPage();
 }
 
 void BoxEntryPage::selectEntry() {
@@ -60,6 +67,8 @@ void BoxEntryPage::selectEntry() {
         return;
     for (const auto& b : setup_.boxes)
         b.box->setText(fromBytes(record->text(b.field)));
+    if (setup_.selectionLabel)
+        setup_.selectionLabel->setText(fromBytes(record->text(setup_.boxes.front().field)));
 }
 
 store::Record BoxEntryPage::recordFromBoxes() const {
@@ -67,6 +76,14 @@ store::Record BoxEntryPage::recordFromBoxes() const {
     for (const auto& b : setup_.boxes)
         record.setText(b.field, toBytes(b.box->text()));
     return record;
+}
+
+void BoxEntryPage::resetPage() const {
+    clearBoxes();
+    if (setup_.selectionLabel) {
+        deselect(setup_.list);
+        setup_.selectionLabel->setText(setup_.noSelectionCaption);
+    }
 }
 
 void BoxEntryPage::clearBoxes() const {

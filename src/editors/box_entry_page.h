@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class QLabel;
 class QLineEdit;
 
 namespace quorvex::editors {
@@ -32,13 +33,19 @@ struct BoxEntryPageSetup {
     QString changeQuestion;            // followed by the selected item's text
     QString deleteQuestion;            // followed directly by the selected item's text
     bool announceMoves = false;        // show each record's position before it moves down
+    bool changeNotice = true;          // "Entry Changed" after a confirmed change
+    bool declinedDeleteClears = true;  // No to the delete question still clears the boxes
+    // A label that repeats the selected entry's name. A page that has one leaves no entry
+    // selected whenever it clears its boxes, and shows `noSelectionCaption` then.
+    QLabel* selectionLabel = nullptr;
+    QString noSelectionCaption{};
 };
 
 // A page whose entries are made of edit boxes alone: add, change, delete and select, with
 // the list kept in step with the record file.
 class BoxEntryPage : public QObject {
 public:
-    // Empties the list and the boxes (New Config File).
+    // Empties the list and the boxes and shows no selection (New Config File).
     void reset();
 
 protected:
@@ -54,6 +61,8 @@ protected:
 private:
     store::Record recordFromBoxes() const;
     void clearBoxes() const;
+    // Clears the boxes after an add, a change or a delete.
+    void resetPage() const;
 
     Dialogs& dialogs_;
     BoxEntryPageSetup setup_;

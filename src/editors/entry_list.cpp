@@ -4,6 +4,11 @@
 
 namespace quorvex::editors {
 
+void deselect(QListWidget* list) {
+    list->setCurrentRow(-1);
+    list->clearSelection();
+}
+
 EntryList::EntryList(QListWidget* list, store::RecordFile file)
     : list_(list), file_(std::move(file)) {}
 
@@ -30,8 +35,7 @@ void EntryList::replace(int index, const QString& name, const store::Record& rec
 void EntryList::remove(int index, const std::function<void(std::size_t)>& beforeMove) {
     file_.deleteAt(static_cast<std::size_t>(index), beforeMove);
     delete list_->takeItem(index);
-    list_->setCurrentRow(-1);
-    list_->clearSelection();
+    deselect(list_);
 }
 
 std::optional<store::Record> EntryList::readSelected() const {

@@ -11,6 +11,9 @@ class QListWidget;
 
 namespace quorvex::editors {
 
+// Leaves a list with no current and no selected item.
+void deselect(QListWidget* list);
+
 // A page's entry list and its record file, kept in step: item i stands for record i.
 // Each change reaches the list only after the file step it mirrors has succeeded, so a
 // failed step leaves list and file as they were before it.

@@ -2,6 +2,7 @@
 
 #include "action_guard.h"
 #include "list_click.h"
+#include "panel_form.h"
 #include "ui_music_panel.h"
 #include "ui_sounds_panel.h"
 
@@ -12,48 +13,41 @@ namespace quorvex::editors {
 namespace {
 using namespace store::sound_field;
 
-template <class Form> std::unique_ptr<Form> setUp(QWidget* panel) {
-    auto ui = std::make_unique<Form>();
-    ui->setupUi(panel);
-    return ui;
-}
-
 BoxEntryPageSetup soundsSetup(Ui::SoundsPanel& ui, const store::WorkingPaths& paths) {
     return {
-        ui.ListBox1,
-        paths.recordFile(store::WorkingFile::Sounds),
-        {{ui.Edit6, kEntryName},
-         {ui.Edit17, kInGameName},
-         {ui.Edit8, kSoundLevel},
-         {ui.Edit9, kFileName},
-         {ui.Edit10, kTitles}},
-        {{ui.Edit6, QStringLiteral("Sound Name must be supplied!")},
-         {ui.Edit17, QStringLiteral("In-game name must be supplied!")},
-         {ui.Edit8, QStringLiteral("Sound Level must be supplied!")},
-         {ui.Edit9, QStringLiteral("Sound File Name must be supplied!")}},
-        QStringLiteral("Apply Changes To Sound : "),
-        QStringLiteral("Delete Sound:"),
-        true,
+        .list = ui.ListBox1,
+        .file = paths.recordFile(store::WorkingFile::Sounds),
+        .boxes = {{ui.Edit6, kEntryName},
+                  {ui.Edit17, kInGameName},
+                  {ui.Edit8, kSoundLevel},
+                  {ui.Edit9, kFileName},
+                  {ui.Edit10, kTitles}},
+        .required = {{ui.Edit6, QStringLiteral("Sound Name must be supplied!")},
+                     {ui.Edit17, QStringLiteral("In-game name must be supplied!")},
+                     {ui.Edit8, QStringLiteral("Sound Level must be supplied!")},
+                     {ui.Edit9, QStringLiteral("Sound File Name must be supplied!")}},
+        .changeQuestion = QStringLiteral("Apply Changes To Sound : "),
+        .deleteQuestion = QStringLiteral("Delete Sound:"),
+        .announceMoves = true,
     };
 }
 
 BoxEntryPageSetup musicSetup(Ui::MusicPanel& ui, const store::WorkingPaths& paths) {
     return {
-        ui.ListBox2,
-        paths.recordFile(store::WorkingFile::Music),
-        {{ui.Edit11, kEntryName}, {ui.Edit18, kInGameName}, {ui.Edit13, kFileName}},
-        {{ui.Edit11, QStringLiteral("Music Name must be supplied!")},
-         {ui.Edit18, QStringLiteral("In-Game Name must be supplied!")},
-         {ui.Edit13, QStringLiteral("Music File Name must be supplied!")}},
-        QStringLiteral("Apply Changes To Music : "),
-        QStringLiteral("Delete Music:"),
-        false,
+        .list = ui.ListBox2,
+        .file = paths.recordFile(store::WorkingFile::Music),
+        .boxes = {{ui.Edit11, kEntryName}, {ui.Edit18, kInGameName}, {ui.Edit13, kFileName}},
+        .required = {{ui.Edit11, QStringLiteral("Music Name must be supplied!")},
+                     {ui.Edit18, QStringLiteral("In-Game Name must be supplied!")},
+                     {ui.Edit13, QStringLiteral("Music File Name must be supplied!")}},
+        .changeQuestion = QStringLiteral("Apply Changes To Music : "),
+        .deleteQuestion = QStringLiteral("Delete Music:"),
     };
 }
 } // namespace
 
 SoundsPage::SoundsPage(QWidget* panel, Dialogs& dialogs, const store::WorkingPaths& paths)
-    : SoundsPage(setUp<Ui::SoundsPanel>(panel), panel, dialogs, paths) {}
+    : SoundsPage(setUpForm<Ui::SoundsPanel>(panel), panel, dialogs, paths) {}
 
 SoundsPage::SoundsPage(std::unique_ptr<Ui::SoundsPanel> ui, QWidget* panel, Dialogs& dialogs,
                        const store::WorkingPaths& paths)
@@ -87,7 +81,7 @@ void SoundsPage::ListBox1Click() {
 }
 
 MusicPage::MusicPage(QWidget* panel, Dialogs& dialogs, const store::WorkingPaths& paths)
-    : MusicPage(setUp<Ui::MusicPanel>(panel), panel, dialogs, paths) {}
+    : MusicPage(setUpForm<Ui::MusicPanel>(panel), panel, dialogs, paths) {}
 
 MusicPage::MusicPage(std::unique_ptr<Ui::MusicPanel> ui, QWidget* panel, Dialogs& dialogs,
                      const store::WorkingPaths& paths)

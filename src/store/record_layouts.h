@@ -214,6 +214,27 @@ inline constexpr std::size_t kFileName = fieldIndex(kSoundFields, "FileName");
 inline constexpr std::size_t kTitles = fieldIndex(kSoundFields, "Titles");
 } // namespace sound_field
 
+// TModelRec's fields by name.
+namespace model_field {
+inline constexpr std::size_t kEntryName = fieldIndex(kModelFields, "EntryName");
+inline constexpr std::size_t kSectionsInherit = fieldIndex(kModelFields, "SectionsInherit");
+inline constexpr std::size_t kSectionName = fieldIndex(kModelFields, "SectionName");
+} // namespace model_field
+
+// TVehicleRec's fields by name; attribute k (from 0) of kVehicleAttributes is field
+// kFirstAttribute + k.
+namespace vehicle_field {
+inline constexpr std::size_t kEntryName = fieldIndex(kVehicleFields, "EntryName");
+// The event handlers, in the order of the record and of the generated block.
+inline constexpr std::array<std::size_t, 5> kEventHandlers{
+    fieldIndex(kVehicleFields, "Init"), fieldIndex(kVehicleFields, "Killed"),
+    fieldIndex(kVehicleFields, "Hit"), fieldIndex(kVehicleFields, "Fired"),
+    fieldIndex(kVehicleFields, "Engine")};
+inline constexpr std::size_t kEntryType = fieldIndex(kVehicleFields, "EntryType");
+inline constexpr std::size_t kFirstAttribute = kEntryType + 1;
+static_assert(kVehicleFields.size() == kFirstAttribute + kVehicleAttributes.size());
+} // namespace vehicle_field
+
 // The layouts that the record files and the generator work with.
 const RecordLayout& TSoundRec();
 const RecordLayout& TModelRec();

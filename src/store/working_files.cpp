@@ -34,9 +34,13 @@ RecordFile WorkingPaths::recordFile(WorkingFile file) const {
     return RecordFile(path(file), s.layout());
 }
 
+void WorkingPaths::create(WorkingFile file) const {
+    createEmptyTextFile(path(file));
+}
+
 void WorkingPaths::createAll() const {
     for (const auto& s : kWorkingFiles)
-        createEmptyTextFile(path(s.file));
+        create(s.file);
 }
 
 void WorkingPaths::deleteAll() const noexcept {

@@ -57,6 +57,8 @@ public:
     const std::string& path(WorkingFile file) const;
     RecordFile recordFile(WorkingFile file) const;
 
+    // Creates one of them empty, or cuts it to length 0.
+    void create(WorkingFile file) const;
     // Creates all seven empty, in table order; the first failure throws.
     void createAll() const;
     // Deletes all seven in deletion order; a file that cannot be deleted stays.

@@ -1,0 +1,12 @@
+#pragma once
+
+class QAbstractButton;
+class QWidget;
+
+namespace quorvex::editors {
+
+// Makes `button` the default button of `page`: Enter pressed in an edit box, a list or a
+// drop-down list of the page clicks it. A focused button still takes Enter itself.
+void makeDefaultButton(QWidget* page, QAbstractButton* button);
+
+} // namespace quorvex::editors
