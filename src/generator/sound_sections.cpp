@@ -2,22 +2,15 @@
 
 #include "sections.h"
 
+#include "line_pieces.h"
 #include "store/record_layouts.h"
 
-#include <string>
 #include <string_view>
 
 namespace quorvex::generator {
 
 namespace {
 using namespace store::sound_field;
-
-std::string cat(std::initializer_list<std::string_view> pieces) {
-    std::string s;
-    for (auto p : pieces)
-        s.append(p);
-    return s;
-}
 
 void openSection(std::string_view name, store::LineSink& out) {
     out.line("");

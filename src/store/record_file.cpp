@@ -80,4 +80,16 @@ std::vector<Record> RecordFile::readAll() const {
     return records;
 }
 
+void RecordFile::forEach(const std::function<void(const Record&)>& visit) const {
+    PosixFile file("Read records", path_, PosixFile::Mode::ReadWrite);
+    const std::size_t size = layout_->size();
+    const auto n = static_cast<std::size_t>(file.size()) / size;
+    for (std::size_t k = 0; k < n; ++k) {
+        std::string bytes(size, '\0');
+        file.readExact(at(k, size), bytes.data(), size);
+        visit(Record(*layout_, std::move(bytes)));
+    }
+    file.close();
+}
+
 } // namespace quorvex::store

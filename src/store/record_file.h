@@ -33,6 +33,9 @@ public:
     void deleteAt(std::size_t index,
                   const std::function<void(std::size_t)>& beforeMove = nullptr) const;
     std::vector<Record> readAll() const;
+    // Reads the records in order within one opening of the file and hands each to `visit`
+    // as it is read, so that no more than one record is held at a time.
+    void forEach(const std::function<void(const Record&)>& visit) const;
 
 private:
     std::string path_;

@@ -109,6 +109,48 @@ TEST_F(GeneratorTest, SoundAndMusicExample) {
               golden("header_example.golden") + golden("sound_music_example.golden"));
 }
 
+// The worked examples of the model, vehicle and weapon sections, each ticked alone.
+TEST_F(GeneratorTest, ModelVehicleAndWeaponExamples) {
+    store::Record model(store::TModelRec());
+    model.setText("EntryName", "tank1");
+    model.setText("SectionsInherit", "Vehicle");
+    model.setText("SectionName", "zasleh");
+    paths.recordFile(store::WorkingFile::Models).append(model);
+
+    store::Record apc(store::TVehicleRec());
+    apc.setText("EntryName", "MyAPC");
+    apc.setText("EntryType", "1");
+    apc.setText("Armor", "200");
+    apc.setText("DisplayName", "My APC");
+    apc.setText("Init", "\"hint 'up'\"");
+    store::Record hut(store::TVehicleRec());
+    hut.setText("EntryName", "MyHut");
+    hut.setText("EntryType", "0");
+    paths.recordFile(store::WorkingFile::Vehicles).append(apc);
+    paths.recordFile(store::WorkingFile::Vehicles).append(hut);
+
+    store::Record rifle(store::TWeaponRec());
+    rifle.setText("EntryName", "MyRifle");
+    rifle.setText("EntryType", "0");
+    rifle.setText("Ammo", "MyBullet");
+    rifle.setText("AutoFire", "true");
+    rifle.setText("DisplayName", "My Rifle");
+    rifle.setText("Sound", "rifle.wss");
+    paths.recordFile(store::WorkingFile::Weapons).append(rifle);
+
+    const std::pair<Section, const char*> examples[] = {
+        {Section::Models, "models_example.golden"},
+        {Section::Vehicles, "vehicles_example.golden"},
+        {Section::Weapons, "weapons_example.golden"},
+    };
+    for (const auto& [section, file] : examples) {
+        SCOPED_TRACE(file);
+        GenerationInput in = exampleInput();
+        in.ticked[static_cast<std::size_t>(section)] = true;
+        EXPECT_EQ(generate(in, paths), golden("header_example.golden") + golden(file));
+    }
+}
+
 TEST_F(GeneratorTest, SoundSectionEdges) {
     GenerationInput in = exampleInput();
     in.writeDefines = false;
@@ -137,13 +179,16 @@ TEST_F(GeneratorTest, SectionsFollowInTheirFixedOrder) {
     GenerationInput in = exampleInput();
     in.ticked.fill(true);
     const std::string text = generate(in, paths);
-    const auto sounds = text.find("class CfgSounds");
-    const auto music = text.find("class CfgMusic");
-    ASSERT_NE(sounds, std::string::npos);
-    ASSERT_NE(music, std::string::npos);
-    EXPECT_LT(sounds, music);
+    std::size_t previous = 0;
+    for (const char* section : {"class CfgModels", "class CfgVehicles", "class CfgSounds",
+                                "class CfgMusic", "class CfgAmmo", "class CfgWeapons"}) {
+        const auto at = text.find(section);
+        ASSERT_NE(at, std::string::npos) << section;
+        EXPECT_LT(previous, at) << section;
+        previous = at;
+    }
     // The line that ends CfgPatches is followed by two empty lines when a section follows.
-    EXPECT_NE(text.find("};\r\n\r\n\r\nclass CfgSounds"), std::string::npos);
+    EXPECT_NE(text.find("};\r\n\r\n\r\nclass CfgModels"), std::string::npos);
 }
 
 TEST_F(GeneratorTest, MissingWorkingFileStopsTheRun) {

@@ -82,6 +82,25 @@ TEST_F(RecordFileTest, TrailingPartialRecordIsNotCounted) {
     EXPECT_EQ(names(file), (std::vector<std::string>{"a", "b", "c"}));
 }
 
+TEST_F(RecordFileTest, ForEachVisitsWholeRecordsInOrder) {
+    fill({"a", "b", "c"});
+    writeBytes(file.path(), readBytes(file.path()) + std::string(700, 'z'));
+    std::vector<std::string> seen;
+    file.forEach([&](const Record& r) { seen.emplace_back(r.text("EntryName")); });
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "b", "c"}));
+
+    // A visitor that throws ends the walk there, and the error reaches the caller.
+    seen.clear();
+    EXPECT_THROW(file.forEach([&](const Record& r) {
+        seen.emplace_back(r.text("EntryName"));
+        if (seen.size() == 2)
+            throw std::runtime_error("stop");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(file.count(), 3u);
+}
+
 TEST_F(RecordFileTest, OverwriteKeepsTheLength) {
     fill({"a", "b", "c"});
     file.overwriteAt(1, sound("B"));
@@ -112,6 +131,7 @@ TEST_F(RecordFileTest, FailuresNameTheOperationTheFileAndTheReason) {
         {"Append record", [&] { file.append(sound("x")); }},
         {"Delete record", [&] { file.deleteAt(0); }},
         {"Read records", [&] { file.readAll(); }},
+        {"Read records", [&] { file.forEach([](const Record&) {}); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.operation);
