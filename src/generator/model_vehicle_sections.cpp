@@ -14,22 +14,14 @@
 namespace quorvex::generator {
 
 namespace {
-using store::fieldIndex;
-using store::kModelFields;
 using store::kVehicleFields;
-
-constexpr std::size_t kModelName = fieldIndex(kModelFields, "EntryName");
-constexpr std::size_t kSectionsInherit = fieldIndex(kModelFields, "SectionsInherit");
-constexpr std::size_t kSectionName = fieldIndex(kModelFields, "SectionName");
-
-constexpr std::size_t kVehicleName = fieldIndex(kVehicleFields, "EntryName");
-constexpr std::size_t kVehicleType = fieldIndex(kVehicleFields, "EntryType");
-constexpr std::size_t kFirstVehicleAttribute =
-    kVehicleFields.size() - store::kVehicleAttributes.size();
-static_assert(kVehicleFields[kFirstVehicleAttribute].name == store::kVehicleAttributes[0]);
-
-// Event handlers, in the order their lines are written.
-constexpr std::string_view kEventHandlers[] = {"Init", "Killed", "Hit", "Fired", "Engine"};
+using store::model_field::kSectionName;
+using store::model_field::kSectionsInherit;
+using store::vehicle_field::kEventHandlers;
+constexpr std::size_t kModelName = store::model_field::kEntryName;
+constexpr std::size_t kVehicleName = store::vehicle_field::kEntryName;
+constexpr std::size_t kVehicleType = store::vehicle_field::kEntryType;
+constexpr std::size_t kFirstVehicleAttribute = store::vehicle_field::kFirstAttribute;
 
 constexpr std::string_view kModelsOpening[] = {
     "",
@@ -159,15 +151,16 @@ void writeVehicle(const store::Record& r, store::LineSink& out) {
         if (const auto value = r.text(f); !value.empty())
             out.line(cat({"        ", kVehicleFields[f].name, "=\"", value, "\";"}));
     bool anyHandler = false;
-    for (std::string_view handler : kEventHandlers)
+    for (std::size_t handler : kEventHandlers)
         anyHandler = anyHandler || !r.text(handler).empty();
     if (anyHandler) {
         out.line("");
         out.line("        Class EventHandlers");
         out.line("        {");
-        for (std::string_view handler : kEventHandlers)
+        // Each line is named after its field: "Init = ", "Killed = ", ...
+        for (std::size_t handler : kEventHandlers)
             if (const auto value = r.text(handler); !value.empty())
-                out.line(cat({"        ", handler, " = ", value, ";"}));
+                out.line(cat({"        ", kVehicleFields[handler].name, " = ", value, ";"}));
         out.line("        };");
     }
     out.line("    };");
