@@ -190,8 +190,6 @@ TEST(AttributeReference, SoundAndMusicLinesAreTheLinesTheWritersWrite) {
         {Group::MusicBoxes, store::WorkingFile::Music, generator::writeCfgMusic, {}});
 }
 
-// Enable once the model, vehicle, ammunition and weapon writers are in: until then they
-// write nothing.
 TEST(AttributeReference, OtherLinesAreTheLinesTheWritersWrite) {
     expectEveryLineWritten(
         {Group::ModelBoxes, store::WorkingFile::Models, generator::writeCfgModels, {}});

@@ -211,8 +211,6 @@ TEST_F(TutorialText, HeaderAndSoundStepsShowWhatTheGeneratorWrites) {
     EXPECT_EQ(tutorialBlock("text-sounds"), section(generator::writeCfgSounds));
 }
 
-// Enable once the vehicle, ammunition and weapon writers are in: until then they write
-// nothing and these blocks cannot match.
 TEST_F(TutorialText, VehicleAmmoWeaponStepsAndWholeFileShowWhatTheGeneratorWrites) {
     EXPECT_EQ(tutorialBlock("text-vehicles"), section(generator::writeCfgVehicles));
     EXPECT_EQ(tutorialBlock("text-ammo"), section(generator::writeCfgAmmo));
