@@ -44,7 +44,10 @@ struct PageKind {
     const char* entryList;
     const char* nameBox;
     const char* typeBox;
+    const char* nameLabel;
+    const char* typeLabel;
     const char* attributeList;
+    const char* attributeLabel;
     const char* valueLabel;
     const char* valueBox;
     int attributeCount;
@@ -67,14 +70,15 @@ QObject* makePage(QWidget* panel, editors::Dialogs& dialogs, const store::Workin
 }
 
 const PageKind kPages[] = {
-    {"Ammo", store::WorkingFile::Ammo, "ListBox5", "Edit14", "ComboBox1", "ListBox6", "Label19",
-     "Edit19", 29, makePage<AmmoPage>, call(&AmmoPage::Button10Click),
-     call(&AmmoPage::Button11Click), call(&AmmoPage::ListBox5Click), call(&AmmoPage::ListBox6Click),
-     call(&AmmoPage::BitBtn5Click)},
-    {"Weapon", store::WorkingFile::Weapons, "ListBox3", "Edit15", "ComboBox2", "ListBox4",
-     "Label11", "Edit12", 42, makePage<WeaponPage>, call(&WeaponPage::Button7Click),
-     call(&WeaponPage::Button8Click), call(&WeaponPage::ListBox3Click),
-     call(&WeaponPage::ListBox4Click), call(&WeaponPage::BitBtn4Click)},
+    {"Ammo", store::WorkingFile::Ammo, "ListBox5", "Edit14", "ComboBox1", "Label16", "Label17",
+     "ListBox6", "Label18", "Label19", "Edit19", 29, makePage<AmmoPage>,
+     call(&AmmoPage::Button10Click), call(&AmmoPage::Button11Click), call(&AmmoPage::ListBox5Click),
+     call(&AmmoPage::ListBox6Click), call(&AmmoPage::BitBtn5Click)},
+    {"Weapon", store::WorkingFile::Weapons, "ListBox3", "Edit15", "ComboBox2", "Label8", "Label15",
+     "ListBox4", "Label10", "Label11", "Edit12", 42, makePage<WeaponPage>,
+     call(&WeaponPage::Button7Click), call(&WeaponPage::Button8Click),
+     call(&WeaponPage::ListBox3Click), call(&WeaponPage::ListBox4Click),
+     call(&WeaponPage::BitBtn4Click)},
 };
 
 class AttributePageTest : public ::testing::TestWithParam<PageKind> {
@@ -213,6 +217,46 @@ TEST_P(AttributePageTest, AddWritesZerosAndSaveChangesKeepsTheRest) {
     for (std::size_t f = 3; f < layout.fieldCount(); ++f)
         EXPECT_EQ(after.text(f), record.text(f)) << layout.field(f).name;
     EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Entry Changed")});
+}
+
+// A click that leaves no entry selected (Ctrl and a click on the selected item), or an
+// entry whose file holds no record, loads nothing, but the picked attribute belonged to
+// the entry shown before: the attribute half is reset all the same.
+TEST_P(AttributePageTest, SelectingWithoutARecordStillResetsTheAttributeHalf) {
+    add("A", 3);
+    selectEntry(0);
+    auto* entries = control<QListWidget>(GetParam().entryList);
+    auto* attributes = control<QListWidget>(GetParam().attributeList);
+    auto* valueLabel = control<QLabel>(GetParam().valueLabel);
+    auto* nameLabel = control<QLabel>(GetParam().nameLabel);
+    auto* typeLabel = control<QLabel>(GetParam().typeLabel);
+    auto* attributeLabel = control<QLabel>(GetParam().attributeLabel);
+    const QString typeText = typeLabel->text();
+    ASSERT_EQ(nameLabel->text(), QStringLiteral("A"));
+
+    const struct {
+        const char* name;
+        std::function<void()> makeNoRecord;
+    } cases[] = {
+        {"no selection", [&] { entries->item(0)->setSelected(false); }},
+        {"empty file", [&] { file().createEmpty(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        entries->setCurrentRow(0);
+        attributes->setCurrentRow(1);
+        GetParam().showAttribute(page);
+        ASSERT_EQ(attributeLabel->text(), attributes->item(1)->text());
+        c.makeNoRecord();
+        GetParam().selectEntry(page);
+        EXPECT_EQ(attributes->currentRow(), -1);
+        EXPECT_TRUE(attributes->selectedItems().isEmpty());
+        EXPECT_EQ(attributeLabel->text(), QStringLiteral("[No Attribute Selected]"));
+        EXPECT_EQ(valueLabel->text(), QStringLiteral("[No Value Assigned To Attribute]"));
+        EXPECT_EQ(nameLabel->text(), QStringLiteral("A"));
+        EXPECT_EQ(typeLabel->text(), typeText);
+    }
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, AttributePageTest, ::testing::ValuesIn(kPages),
