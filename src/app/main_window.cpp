@@ -6,6 +6,7 @@
 #include "ui_main_window.h"
 
 #include "editors/action_guard.h"
+#include "editors/ammo_weapon_pages.h"
 #include "editors/model_page.h"
 #include "editors/sound_pages.h"
 #include "editors/text.h"
@@ -68,6 +69,8 @@ TForm1::TForm1(Services& services, QWidget* parent)
     musicPage_ = new editors::MusicPage(ui_->MusicPanel, services_, paths_);
     modelPage_ = new editors::ModelPage(ui_->ModelPanel, services_, paths_);
     vehiclePage_ = new editors::VehiclePage(ui_->VehiclePanel, services_, paths_);
+    ammoPage_ = new editors::AmmoPage(ui_->AmmoPanel, services_, paths_);
+    weaponPage_ = new editors::WeaponPage(ui_->WeaponsPanel, services_, paths_);
     using store::WorkingFile;
     pageResets_[static_cast<std::size_t>(WorkingFile::Sounds)] = [this] { soundsPage_->reset(); };
     pageResets_[static_cast<std::size_t>(WorkingFile::Music)] = [this] { musicPage_->reset(); };
@@ -75,6 +78,8 @@ TForm1::TForm1(Services& services, QWidget* parent)
     pageResets_[static_cast<std::size_t>(WorkingFile::Vehicles)] = [this] {
         vehiclePage_->reset();
     };
+    pageResets_[static_cast<std::size_t>(WorkingFile::Ammo)] = [this] { ammoPage_->reset(); };
+    pageResets_[static_cast<std::size_t>(WorkingFile::Weapons)] = [this] { weaponPage_->reset(); };
 
     setUpLook();
     connectHandlers();

@@ -23,6 +23,8 @@ class SoundsPage;
 class MusicPage;
 class ModelPage;
 class VehiclePage;
+class AmmoPage;
+class WeaponPage;
 } // namespace quorvex::editors
 
 namespace quorvex::app {
@@ -99,6 +101,8 @@ private:
     editors::MusicPage* musicPage_ = nullptr;
     editors::ModelPage* modelPage_ = nullptr;
     editors::VehiclePage* vehiclePage_ = nullptr;
+    editors::AmmoPage* ammoPage_ = nullptr;
+    editors::WeaponPage* weaponPage_ = nullptr;
     // What New Config File does to the page of each working file, once the file is empty;
     // indexed by WorkingFile.
     std::array<std::function<void()>, store::kWorkingFiles.size()> pageResets_{};

@@ -1,12 +1,21 @@
 #include "record_file.h"
 
 #include "posix_file.h"
+#include "store_error.h"
 
 namespace quorvex::store {
 
 namespace {
 off_t at(std::size_t index, std::size_t size) {
     return static_cast<off_t>(index * size);
+}
+
+// A list that has run ahead of its file names a record the file does not hold; acting on
+// it would write past the end or cut off another record.
+void requireRecord(PosixFile& file, std::size_t index, std::size_t size, const char* operation,
+                   const std::string& path) {
+    if (index >= static_cast<std::size_t>(file.size()) / size)
+        throw StoreError(operation, path, "no record at position " + std::to_string(index));
 }
 } // namespace
 
@@ -35,6 +44,7 @@ Record RecordFile::readAt(std::size_t index) const {
 
 void RecordFile::overwriteAt(std::size_t index, const Record& record) const {
     PosixFile file("Overwrite record", path_, PosixFile::Mode::ReadWrite);
+    requireRecord(file, index, layout_->size(), "Overwrite record", path_);
     file.writeAll(at(index, layout_->size()), record.bytes().data(), record.bytes().size());
     file.close();
 }
@@ -51,6 +61,7 @@ void RecordFile::deleteAt(std::size_t index,
                           const std::function<void(std::size_t)>& beforeMove) const {
     PosixFile file("Delete record", path_, PosixFile::Mode::ReadWrite);
     const std::size_t size = layout_->size();
+    requireRecord(file, index, size, "Delete record", path_);
     const auto n = static_cast<std::size_t>(file.size()) / size;
     std::string bytes(size, '\0');
     for (std::size_t k = index + 1; k < n; ++k) {

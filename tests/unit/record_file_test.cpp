@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 using namespace quorvex::store;
 
@@ -148,9 +149,26 @@ TEST_F(RecordFileTest, FailuresNameTheOperationTheFileAndTheReason) {
     EXPECT_FALSE(std::filesystem::exists(missing)) << "no operation but create makes the file";
 }
 
-TEST_F(RecordFileTest, ReadingPastTheLastRecordFails) {
-    fill({"a"});
-    EXPECT_THROW(file.readAt(1), StoreError);
+// A position past the last record (a list that ran ahead of its file) is refused: nothing
+// is read, written or cut, and the records that are there stay as they were.
+TEST_F(RecordFileTest, APositionPastTheLastRecordIsRefused) {
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"Read record", [&] { file.readAt(1); }},
+        {"Overwrite record", [&] { file.overwriteAt(1, sound("x")); }},
+        {"Delete record", [&] { file.deleteAt(1); }},
+    };
+    for (const auto& [operation, act] : cases) {
+        SCOPED_TRACE(operation);
+        fill({"a"});
+        try {
+            act();
+            ADD_FAILURE() << "no error for position 1 of a file of one record";
+        } catch (const StoreError& e) {
+            EXPECT_EQ(e.operation(), operation);
+        }
+        EXPECT_EQ(std::filesystem::file_size(file.path()), 1280u);
+        EXPECT_EQ(names(file), std::vector<std::string>{"a"});
+    }
 }
 
 TEST(WorkingPaths, CreateAllEmptiesLeftoversAndDeleteAllRemovesThem) {
