@@ -39,7 +39,8 @@ AttributeEditorSetup attributeSetup(Ui::VehiclePanel& ui) {
             ui.Label33,
             ui.Edit20,
             QStringLiteral("You Must Choose A Vehicle To Modify"),
-            QStringLiteral("No Vehicle Selected!")};
+            QStringLiteral("No Vehicle Selected!"),
+            reference::Group::VehicleAttributes};
 }
 
 // The event-handler boxes, in the order of the record's handler fields.

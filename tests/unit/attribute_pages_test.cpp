@@ -159,6 +159,9 @@ TEST_P(AttributePageTest, EveryAttributeItemReachesItsOwnFieldOnly) {
         attributes->setCurrentRow(row);
         GetParam().showAttribute(page);
         EXPECT_EQ(valueLabel->text().toStdString(), before.text(*index));
+        // The item's description is its tooltip and, once picked, the list's status tip.
+        EXPECT_FALSE(attributes->item(row)->toolTip().isEmpty());
+        EXPECT_EQ(attributes->statusTip(), attributes->item(row)->toolTip());
 
         std::string value = "v";
         value.append(std::to_string(row)).append(300, 'x');

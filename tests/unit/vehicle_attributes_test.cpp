@@ -1,9 +1,10 @@
 // Every item of the vehicle page's attribute list reaches its own field, and only that one:
-// shown, assigned, generated and cleared, for all 116 attributes.
+// described, shown, assigned, generated and cleared, for all 116 attributes.
 
 #include "editors/dialogs.h"
 #include "editors/vehicle_page.h"
 #include "generator/generation_run.h"
+#include "reference/attribute_reference.h"
 #include "store/record_layouts.h"
 #include "store/text_file.h"
 
@@ -78,6 +79,12 @@ TEST(VehicleAttributes, EachItemShowsAssignsGeneratesAndClearsItsOwnField) {
         attributes->setCurrentRow(k);
         page.ListBox8Click();
         EXPECT_EQ(shown->text(), QStringLiteral("[No value assigned to attribute]"));
+        // The item's description is its tooltip and, once picked, the list's status tip.
+        const auto summary =
+            reference::attributeSummary(reference::Group::VehicleAttributes, field);
+        EXPECT_FALSE(summary.empty());
+        EXPECT_EQ(attributes->item(k)->toolTip().toStdString(), summary);
+        EXPECT_EQ(attributes->statusTip(), attributes->item(k)->toolTip());
         value->setText(QString::fromStdString(assigned));
         page.BitBtn1Click();
 
