@@ -1,6 +1,7 @@
 #include "attribute_entry_page.h"
 
 #include "default_button.h"
+#include "panel_form.h"
 #include "text.h"
 
 #include <QAbstractButton>
@@ -8,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QStyle>
 
 namespace quorvex::editors {
 
@@ -22,12 +22,8 @@ AttributeEntryPage::AttributeEntryPage(Dialogs& dialogs, AttributeEntryPageSetup
       types_(setup_.typeBox, setup_.types), attributes_(dialogs, entries_, setup_.attributes) {
     QWidget* panel = setup_.panel;
     setParent(panel);
-    QPalette white = panel->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    panel->setPalette(white);
-    panel->setAutoFillBackground(true);
-    setup_.saveValueButton->setIcon(panel->style()->standardIcon(QStyle::SP_DialogOkButton));
-    makeDefaultButton(panel, setup_.saveValueButton);
+    fillBackground(panel, Qt::white);
+    makeOkButton(panel, setup_.saveValueButton);
 }
 
 void AttributeEntryPage::fillNameAndType(store::Record& record) const {

@@ -9,8 +9,6 @@
 
 #include "store/record_layouts.h"
 
-#include <QStyle>
-
 namespace quorvex::editors {
 
 namespace {
@@ -58,11 +56,7 @@ VehiclePage::VehiclePage(std::unique_ptr<Ui::VehiclePanel> ui, QWidget* panel, D
       vehicles_(ui_->ListBox7, paths.recordFile(store::WorkingFile::Vehicles)),
       types_(ui_->ComboBox3, kVehicleTypes), attributes_(dialogs, vehicles_, attributeSetup(*ui_)) {
     setParent(panel);
-    QPalette white = panel->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    panel->setPalette(white);
-    panel->setAutoFillBackground(true);
-    ui_->BitBtn1->setIcon(panel->style()->standardIcon(QStyle::SP_DialogOkButton));
+    fillBackground(panel, Qt::white);
 
     for (const auto& [button, handler] : {std::pair{ui_->Button13, &VehiclePage::Button13Click},
                                           std::pair{ui_->Button14, &VehiclePage::Button14Click},
@@ -71,7 +65,7 @@ VehiclePage::VehiclePage(std::unique_ptr<Ui::VehiclePanel> ui, QWidget* panel, D
         connectGuarded(dialogs, button, &QPushButton::clicked, this, handler);
     onListClick(ui_->ListBox7, guard(dialogs, this, &VehiclePage::ListBox7Click));
     onListClick(ui_->ListBox8, guard(dialogs, this, &VehiclePage::ListBox8Click));
-    makeDefaultButton(panel, ui_->BitBtn1);
+    makeOkButton(panel, ui_->BitBtn1);
 }
 
 VehiclePage::~VehiclePage() = default;

@@ -20,12 +20,11 @@ using store::fieldIndex;
 using store::kAmmoFields;
 using store::kWeaponFields;
 
-constexpr std::size_t kAmmoName = fieldIndex(kAmmoFields, "EntryName");
-constexpr std::size_t kAmmoType = fieldIndex(kAmmoFields, "EntryType");
-constexpr std::size_t kWeaponName = fieldIndex(kWeaponFields, "EntryName");
-constexpr std::size_t kWeaponType = fieldIndex(kWeaponFields, "EntryType");
-constexpr std::size_t kFirstAmmoAttribute = kAmmoFields.size() - store::kAmmoAttributes.size();
-static_assert(kAmmoFields[kFirstAmmoAttribute].name == store::kAmmoAttributes[0]);
+constexpr std::size_t kAmmoName = store::ammo_field::kEntryName;
+constexpr std::size_t kAmmoType = store::ammo_field::kEntryType;
+constexpr std::size_t kWeaponName = store::weapon_field::kEntryName;
+constexpr std::size_t kWeaponType = store::weapon_field::kEntryType;
+constexpr std::size_t kFirstAmmoAttribute = store::ammo_field::kFirstAttribute;
 
 // The record field of each weapon line; a misspelt field name does not build.
 consteval std::array<std::size_t, kWeaponLines.size()> weaponLineFields() {
