@@ -2,6 +2,7 @@
 
 #include "about_window.h"
 #include "header_clock.h"
+#include "line_boxes.h"
 #include "preview_memo.h"
 #include "ui_main_window.h"
 
@@ -67,6 +68,8 @@ TForm1::TForm1(Services& services, QWidget* parent)
 
     setUpLook();
     connectHandlers();
+    // Last, so that it reaches the boxes of every page made above.
+    setUpLineBoxes(this);
 }
 
 TForm1::~TForm1() = default;

@@ -1,0 +1,11 @@
+#pragma once
+
+class QWidget;
+
+namespace quorvex::app {
+
+// Sets up every one-line box under `window`, whichever page it sits on: the boxes accept
+// text of any length. Called once, after every page has been made.
+void setUpLineBoxes(QWidget* window);
+
+} // namespace quorvex::app
