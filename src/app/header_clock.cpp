@@ -2,6 +2,18 @@
 
 namespace quorvex::app {
 
+namespace {
+// The brackets that some locales put around the zone: "H:mm:ss (t)", "h:mm:ss [t]".
+bool encloses(QChar open, QChar close) {
+    return (open == QLatin1Char('(') && close == QLatin1Char(')')) ||
+           (open == QLatin1Char('[') && close == QLatin1Char(']'));
+}
+
+bool isBlank(QChar c) {
+    return c.isSpace();
+}
+} // namespace
+
 QString headerDate(const QLocale& locale, QDate date) {
     return locale.toString(date, QLocale::ShortFormat);
 }
@@ -17,14 +29,40 @@ QString headerTime(const QLocale& locale, QTime time) {
 QString withoutTimeZone(const QString& format) {
     QString out;
     bool quoted = false;
-    for (const QChar c : format) {
+    qsizetype i = 0;
+    while (i < format.size()) {
+        const QChar c = format[i];
         if (c == QLatin1Char('\''))
             quoted = !quoted;
-        if (!quoted && c == QLatin1Char('t'))
+        if (quoted || c != QLatin1Char('t')) {
+            out += c;
+            ++i;
             continue;
-        out += c;
+        }
+        // A zone field: the run of t, its brackets, and the blanks on both sides.
+        qsizetype end = i;
+        while (end < format.size() && format[end] == QLatin1Char('t'))
+            ++end;
+        if (!out.isEmpty() && end < format.size() && encloses(out.back(), format[end])) {
+            out.chop(1);
+            ++end;
+        }
+        QChar gap;
+        while (!out.isEmpty() && isBlank(out.back())) {
+            gap = out.back();
+            out.chop(1);
+        }
+        while (end < format.size() && isBlank(format[end])) {
+            if (gap.isNull())
+                gap = format[end];
+            ++end;
+        }
+        // Between two fields one blank stays; at either end of the format none does.
+        if (!out.isEmpty() && end < format.size() && !gap.isNull())
+            out += gap;
+        i = end;
     }
-    return out.simplified();
+    return out;
 }
 
 } // namespace quorvex::app

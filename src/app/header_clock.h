@@ -12,7 +12,8 @@ namespace quorvex::app {
 QString headerDate(const QLocale& locale, QDate date);
 QString headerTime(const QLocale& locale, QTime time);
 
-// A time format with its time-zone fields (t) taken out, quoted text kept.
+// A time format with its time-zone field (t) taken out, together with the brackets
+// around it and the blanks on either side; quoted text is kept.
 QString withoutTimeZone(const QString& format);
 
 } // namespace quorvex::app

@@ -104,12 +104,51 @@ TEST(SaveDialog, ProposesConfigAndAddsTheExtension) {
     }
 }
 
-TEST(HeaderClock, DateAndTimeFollowTheRegionalSettings) {
+TEST(HeaderClock, DateFollowsTheRegionalSettings) {
     const QDate date(2024, 12, 14);
-    const QTime time(13, 18, 5);
     EXPECT_EQ(headerDate(QLocale("en_GB"), date), "14/12/2024");
-    EXPECT_EQ(headerTime(QLocale("en_GB"), time), "13:18:05");
-    EXPECT_EQ(headerTime(QLocale("en_US"), time), "1:18:05 PM");
-    EXPECT_EQ(withoutTimeZone("HH:mm:ss t"), "HH:mm:ss");
-    EXPECT_EQ(withoutTimeZone("h:mm:ss 'at' AP t"), "h:mm:ss 'at' AP");
+    EXPECT_EQ(headerDate(QLocale("en_US"), date), "12/14/24");
+}
+
+// The long time format without its time zone: a zone in brackets goes with its brackets,
+// and the blanks around it go too.
+TEST(HeaderClock, TimeLeavesOutTheZoneWithItsBrackets) {
+    const QTime time(13, 18, 5);
+    struct Case {
+        const char* locale;
+        QString time;
+    };
+    const Case cases[] = {
+        {"es_ES", "13:18:05"},                       // H:mm:ss (t)
+        {"ca_ES", "13:18:05"},                       // H:mm:ss (t)
+        {"hr_HR", "13:18:05"},                       // HH:mm:ss (t)
+        {"eu_ES", "13:18:05"},                       // HH:mm:ss (t)
+        {"fa_IR", QString::fromUtf8("۱۳:۱۸:۰۵")},    // H:mm:ss (t), Persian digits
+        {"zh_HK", QString::fromUtf8("下午1:18:05")}, // APh:mm:ss [t]
+        {"zh_CN", "13:18:05"},                       // t HH:mm:ss: the zone in front
+        {"fr_CA", "13 h 18 min 05 s"},               // quoted text between the fields
+        {"en_GB", "13:18:05"},                       // HH:mm:ss t
+        {"en_US", "1:18:05 PM"},                     // h:mm:ss AP t
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(headerTime(QLocale(c.locale), time).toStdString(), c.time.toStdString())
+            << c.locale;
+}
+
+TEST(HeaderClock, FormatsWithoutTheZone) {
+    struct Case {
+        QString format;
+        QString without;
+    };
+    const Case cases[] = {
+        {"H:mm:ss (t)", "H:mm:ss"},
+        {"h:mm:ss [t]", "h:mm:ss"},
+        {"'Klock' H.mm:ss (t)", "'Klock' H.mm:ss"},
+        {"t HH:mm:ss", "HH:mm:ss"},
+        {"HH:mm t 'Uhr'", "HH:mm 'Uhr'"},           // between two fields one blank stays
+        {"HH:mm:ss 'at (t)'", "HH:mm:ss 'at (t)'"}, // quoted text is kept whole
+        {"h:mm:ss AP", "h:mm:ss AP"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(withoutTimeZone(c.format).toStdString(), c.without.toStdString());
 }
