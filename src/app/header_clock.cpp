@@ -19,7 +19,8 @@ QString headerDate(const QLocale& locale, QDate date) {
 }
 
 QString headerTime(const QLocale& locale, QTime time) {
-    QString text = locale.toString(time, withoutTimeZone(locale.timeFormat(QLocale::LongFormat)));
+    const QString format = withoutTimeZone(locale.timeFormat(QLocale::LongFormat));
+    QString text = locale.toString(time, withAmPmForDayPeriod(format));
     // Newer locale data puts a narrow no-break space before AM/PM; the header keeps to
     // plain blanks, which every code page holds.
     text.replace(QChar(0x202F), QLatin1Char(' '));
@@ -61,6 +62,25 @@ QString withoutTimeZone(const QString& format) {
         if (!out.isEmpty() && end < format.size() && !gap.isNull())
             out += gap;
         i = end;
+    }
+    return out;
+}
+
+QString withAmPmForDayPeriod(const QString& format) {
+    QString out;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (quoted || c != QLatin1Char('B')) {
+            out += c;
+            continue;
+        }
+        // One field however long the run of B.
+        while (i + 1 < format.size() && format[i + 1] == QLatin1Char('B'))
+            ++i;
+        out += QLatin1String("AP");
     }
     return out;
 }

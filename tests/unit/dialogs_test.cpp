@@ -125,6 +125,7 @@ TEST(HeaderClock, TimeLeavesOutTheZoneWithItsBrackets) {
         {"eu_ES", "13:18:05"},                       // HH:mm:ss (t)
         {"fa_IR", QString::fromUtf8("۱۳:۱۸:۰۵")},    // H:mm:ss (t), Persian digits
         {"zh_HK", QString::fromUtf8("下午1:18:05")}, // APh:mm:ss [t]
+        {"zh_TW", QString::fromUtf8("下午1:18:05")}, // Bh:mm:ss [t]: B is the day period
         {"zh_CN", "13:18:05"},                       // t HH:mm:ss: the zone in front
         {"fr_CA", "13 h 18 min 05 s"},               // quoted text between the fields
         {"en_GB", "13:18:05"},                       // HH:mm:ss t
@@ -151,4 +152,18 @@ TEST(HeaderClock, FormatsWithoutTheZone) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(withoutTimeZone(c.format).toStdString(), c.without.toStdString());
+}
+
+TEST(HeaderClock, DayPeriodBecomesTheAmPmField) {
+    struct Case {
+        QString format;
+        QString converted;
+    };
+    const Case cases[] = {
+        {"Bh:mm:ss", "APh:mm:ss"},
+        {"BBBB h:mm", "AP h:mm"},
+        {"'Bis' H:mm", "'Bis' H:mm"}, // quoted text is kept whole
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(withAmPmForDayPeriod(c.format).toStdString(), c.converted.toStdString());
 }
