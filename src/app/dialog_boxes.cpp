@@ -55,6 +55,8 @@ std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* parent) {
     auto dialog = std::make_unique<QFileDialog>(parent, QStringLiteral("Save Config.CPP File"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
+    // The type reads "Config CPP"; the pattern in brackets still picks the files.
+    dialog->setOption(QFileDialog::HideNameFilterDetails, true);
     dialog->setNameFilter(QStringLiteral("Config CPP (*.CPP)"));
     dialog->setDefaultSuffix(QString::fromLatin1(kDefaultSuffix));
     dialog->setOption(QFileDialog::DontConfirmOverwrite, true);

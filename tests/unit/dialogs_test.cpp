@@ -2,8 +2,10 @@
 #include "app/header_clock.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -68,7 +70,14 @@ TEST(MessageBox, IsTitledWithTheProgramName) {
 TEST(SaveDialog, Settings) {
     auto dialog = makeSaveDialog(nullptr);
     EXPECT_EQ(dialog->windowTitle(), "Save Config.CPP File");
-    EXPECT_EQ(dialog->nameFilters(), QStringList{"Config CPP (*.CPP)"});
+    // One file type, shown as "Config CPP", that lists the *.CPP files.
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(types, nullptr);
+    ASSERT_EQ(types->count(), 1);
+    EXPECT_EQ(types->itemText(0).toStdString(), "Config CPP");
+    auto* files = dialog->findChild<QFileSystemModel*>();
+    ASSERT_NE(files, nullptr);
+    EXPECT_EQ(files->nameFilters(), QStringList{"*.CPP"});
     EXPECT_EQ(dialog->defaultSuffix(), "CPP");
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
     EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
