@@ -3,12 +3,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTimer>
 
@@ -54,6 +56,54 @@ TEST(ConfirmDialog, EnterAnswersYesAndEscapeNo) {
 TEST(ConfirmDialog, TheCloseBoxAnswersNo) {
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
     EXPECT_FALSE(ConfirmDialog(nullptr, QStringLiteral("Close Program?")));
+}
+
+namespace {
+// A desktop whose dialogs lay out their buttons in its own order.
+class DesktopStyle : public QProxyStyle {
+public:
+    explicit DesktopStyle(QDialogButtonBox::ButtonLayout layout) : layout_(layout) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_DialogButtonLayout)
+            return layout_;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+
+private:
+    QDialogButtonBox::ButtonLayout layout_;
+};
+} // namespace
+
+// "Yes" stands left of "No" whatever order the desktop gives dialog buttons.
+TEST(ConfirmDialog, YesIsLeftOfNoOnEveryDesktop) {
+    const QString previous = QApplication::style()->name();
+    for (const auto layout :
+         {QDialogButtonBox::WinLayout, QDialogButtonBox::MacLayout, QDialogButtonBox::KdeLayout,
+          QDialogButtonBox::GnomeLayout, QDialogButtonBox::AndroidLayout}) {
+        SCOPED_TRACE(layout);
+        QApplication::setStyle(new DesktopStyle(layout));
+        int yesX = -1;
+        int noX = -1;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            for (auto* button : box->findChildren<QPushButton*>()) {
+                const int x = button->mapTo(box, QPoint(0, 0)).x();
+                if (button->text() == "Yes")
+                    yesX = x;
+                else if (button->text() == "No")
+                    noX = x;
+            }
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(box->focusWidget() ? box->focusWidget() : box, &press);
+        });
+        EXPECT_FALSE(ConfirmDialog(nullptr, QStringLiteral("Close Program?")));
+        ASSERT_GE(yesX, 0);
+        ASSERT_GE(noX, 0);
+        EXPECT_LT(yesX, noX);
+    }
+    QApplication::setStyle(previous);
 }
 
 TEST(MessageBox, IsTitledWithTheProgramName) {
