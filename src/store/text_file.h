@@ -54,7 +54,9 @@ void createEmptyTextFile(const std::string& path);
 
 // Replaces the file at `path` by `text` only once the whole text is on disk: it is written
 // beside the file and then renamed over it, so a failed save leaves an earlier file as it
-// was. Failures throw StoreError naming the file and the reason.
+// was, and no temporary file. A link is followed to its file and stays a link; the new
+// file keeps the old one's permissions; a read-only file is refused. Failures throw
+// StoreError naming `path` and the reason.
 void saveTextFile(const std::string& path, std::string_view text);
 
 // The lines of a text file, without their line ends (CR LF, LF or CR). A final line end
