@@ -287,7 +287,9 @@ void TForm1::SaveConfigFile2Click() {
         services_.message(QStringLiteral("You MUST Generate Config First!!"));
         return;
     }
-    LLWYTHO();
+    // The text saved is the preview's, so a run that fails (a full disk, a working file
+    // gone) is reported and the save goes on: the preview can still be saved elsewhere.
+    editors::guarded(services_, [this] { LLWYTHO(); });
     const std::optional<QString> chosen = services_.saveFileName();
     if (!chosen) {
         services_.message(QStringLiteral("Save file was cancelled"));
