@@ -27,30 +27,32 @@ void openSection(std::string_view name, store::LineSink& out) {
 } // namespace
 
 void writeCfgSounds(const store::WorkingPaths& paths, store::LineSink& out) {
-    const auto records = paths.recordFile(store::WorkingFile::Sounds).readAll();
+    store::RecordReader records(paths.recordFile(store::WorkingFile::Sounds));
     openSection("CfgSounds", out);
-    for (const auto& r : records) {
-        out.line(cat({"    class ", r.text(kEntryName)}));
+    while (const auto r = records.next()) {
+        out.line(cat({"    class ", r->text(kEntryName)}));
         out.line("    {");
-        out.line(cat({"        sound[] = {\"", r.text(kFileName), "\",db", r.text(kSoundLevel),
+        out.line(cat({"        sound[] = {\"", r->text(kFileName), "\",db", r->text(kSoundLevel),
                       ",1.000000};"}));
-        out.line(cat({"        name = \"", r.text(kInGameName), "\";"}));
-        out.line(cat({"        titles[]={", r.text(kTitles), "};"}));
+        out.line(cat({"        name = \"", r->text(kInGameName), "\";"}));
+        out.line(cat({"        titles[]={", r->text(kTitles), "};"}));
         out.line("    };");
     }
+    records.close();
     out.line("};");
 }
 
 void writeCfgMusic(const store::WorkingPaths& paths, store::LineSink& out) {
-    const auto records = paths.recordFile(store::WorkingFile::Music).readAll();
+    store::RecordReader records(paths.recordFile(store::WorkingFile::Music));
     openSection("CfgMusic", out);
-    for (const auto& r : records) {
-        out.line(cat({"    class ", r.text(kEntryName)}));
+    while (const auto r = records.next()) {
+        out.line(cat({"    class ", r->text(kEntryName)}));
         out.line("    {");
-        out.line(cat({"        sound[] = {\"", r.text(kFileName), "\",1.000000,1.000000};"}));
-        out.line(cat({"        name = \"", r.text(kInGameName), "\";"}));
+        out.line(cat({"        sound[] = {\"", r->text(kFileName), "\",1.000000,1.000000};"}));
+        out.line(cat({"        name = \"", r->text(kInGameName), "\";"}));
         out.line("    };");
     }
+    records.close();
     out.line("};");
 }
 

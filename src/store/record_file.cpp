@@ -65,19 +65,25 @@ void RecordFile::deleteAt(std::size_t index,
     file.close();
 }
 
-std::vector<Record> RecordFile::readAll() const {
-    PosixFile file("Read records", path_, PosixFile::Mode::ReadWrite);
-    const std::size_t size = layout_->size();
-    const auto n = static_cast<std::size_t>(file.size()) / size;
-    std::vector<Record> records;
-    records.reserve(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        std::string bytes(size, '\0');
-        file.readExact(at(k, size), bytes.data(), size);
-        records.emplace_back(*layout_, std::move(bytes));
-    }
-    file.close();
-    return records;
+RecordReader::RecordReader(const RecordFile& file)
+    : layout_(&file.layout()),
+      file_(std::make_unique<PosixFile>("Read records", file.path(), PosixFile::Mode::ReadWrite)) {
+    count_ = static_cast<std::size_t>(file_->size()) / layout_->size();
+}
+
+RecordReader::~RecordReader() = default;
+
+std::optional<Record> RecordReader::next() {
+    if (read_ == count_)
+        return std::nullopt;
+    std::string bytes(layout_->size(), '\0');
+    file_->readExact(at(read_, bytes.size()), bytes.data(), bytes.size());
+    ++read_;
+    return Record(*layout_, std::move(bytes));
+}
+
+void RecordReader::close() {
+    file_->close();
 }
 
 } // namespace quorvex::store

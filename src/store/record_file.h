@@ -4,10 +4,13 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace quorvex::store {
+
+class PosixFile;
 
 // A file of fixed-size records: no header, record i at byte i * size. Every operation
 // opens the file, does its work and closes it again, so nothing stays open between two
@@ -32,11 +35,32 @@ public:
     // move.
     void deleteAt(std::size_t index,
                   const std::function<void(std::size_t)>& beforeMove = nullptr) const;
-    std::vector<Record> readAll() const;
 
 private:
     std::string path_;
     const RecordLayout* layout_;
+};
+
+// Read all in order, one record at a time: the file is opened and its records counted
+// at the start, then each next() reads one record, so memory does not grow with the file.
+// Whoever reads may write out each record before reading the next.
+class RecordReader {
+public:
+    explicit RecordReader(const RecordFile& file);
+    ~RecordReader();
+    RecordReader(const RecordReader&) = delete;
+    RecordReader& operator=(const RecordReader&) = delete;
+
+    std::size_t count() const { return count_; }
+    // The next record, or nothing after the last one.
+    std::optional<Record> next();
+    void close();
+
+private:
+    const RecordLayout* layout_;
+    std::unique_ptr<PosixFile> file_;
+    std::size_t count_ = 0;
+    std::size_t read_ = 0;
 };
 
 } // namespace quorvex::store

@@ -19,10 +19,13 @@ Record sound(const std::string& name) {
     return r;
 }
 
+// Every record's name, read in order as the generator reads them.
 std::vector<std::string> names(const RecordFile& file) {
     std::vector<std::string> out;
-    for (const auto& r : file.readAll())
-        out.emplace_back(r.text("EntryName"));
+    RecordReader reader(file);
+    while (const auto r = reader.next())
+        out.emplace_back(r->text("EntryName"));
+    reader.close();
     return out;
 }
 
@@ -75,7 +78,7 @@ TEST_F(RecordFileTest, TrailingPartialRecordIsNotCounted) {
     fill({"a", "b"});
     writeBytes(file.path(), readBytes(file.path()) + std::string(700, 'z'));
     EXPECT_EQ(file.count(), 2u);
-    EXPECT_EQ(file.readAll().size(), 2u);
+    EXPECT_EQ(names(file).size(), 2u);
     // Appending writes over the partial record.
     file.append(sound("c"));
     EXPECT_EQ(std::filesystem::file_size(file.path()), 3u * 1280);
@@ -111,7 +114,7 @@ TEST_F(RecordFileTest, FailuresNameTheOperationTheFileAndTheReason) {
         {"Overwrite record", [&] { file.overwriteAt(0, sound("x")); }},
         {"Append record", [&] { file.append(sound("x")); }},
         {"Delete record", [&] { file.deleteAt(0); }},
-        {"Read records", [&] { file.readAll(); }},
+        {"Read records", [&] { RecordReader{file}; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.operation);
