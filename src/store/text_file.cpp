@@ -174,8 +174,13 @@ std::vector<std::string> splitLines(std::string_view text) {
 }
 
 std::vector<std::string> readTextLines(const std::string& path) {
-    PosixFile file("Read text", path, PosixFile::Mode::ReadOnly);
+    const char* const op = "Read text";
+    PosixFile file(op, path, PosixFile::Mode::ReadOnly);
     const auto size = static_cast<std::size_t>(file.size());
+    if (size > kMostTextBytes)
+        throw StoreError(op, path,
+                         "the text is larger than " + std::to_string(kMostTextBytes >> 20) +
+                             " MB, more than the preview can hold");
     std::string text(size, '\0');
     if (size > 0)
         file.readExact(0, text.data(), size);
