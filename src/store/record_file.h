@@ -26,6 +26,7 @@ public:
     void createEmpty() const;
     // The number of whole records; a trailing partial record does not count.
     std::size_t count() const;
+    // readAt, overwriteAt and deleteAt refuse an index past the last whole record.
     Record readAt(std::size_t index) const;
     void overwriteAt(std::size_t index, const Record& record) const;
     // Writes the record at position count(), over any trailing partial record.

@@ -131,9 +131,37 @@ TEST_F(RecordFileTest, FailuresNameTheOperationTheFileAndTheReason) {
     EXPECT_FALSE(std::filesystem::exists(missing)) << "no operation but create makes the file";
 }
 
-TEST_F(RecordFileTest, ReadingPastTheLastRecordFails) {
-    fill({"a"});
-    EXPECT_THROW(file.readAt(1), StoreError);
+// An index past the last whole record is refused, and the file is left as it was: the
+// file may have been shortened by another program since the list was filled.
+TEST_F(RecordFileTest, AnIndexPastTheEndIsRefused) {
+    struct Case {
+        std::string operation;
+        std::function<void(std::size_t)> act;
+    };
+    const Case cases[] = {
+        {"Read record", [&](std::size_t i) { file.readAt(i); }},
+        {"Overwrite record", [&](std::size_t i) { file.overwriteAt(i, sound("x")); }},
+        {"Delete record", [&](std::size_t i) { file.deleteAt(i); }},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t index : {2u, 3u, 100u}) {
+            SCOPED_TRACE(c.operation + " " + std::to_string(index));
+            fill({"a", "b"});
+            // A partial record after the last whole one is no record either.
+            writeBytes(file.path(), readBytes(file.path()) + std::string(700, 'z'));
+            const std::string before = readBytes(file.path());
+            try {
+                c.act(index);
+                ADD_FAILURE() << "no error";
+            } catch (const StoreError& e) {
+                EXPECT_EQ(e.operation(), c.operation);
+                EXPECT_EQ(e.path(), file.path());
+                EXPECT_EQ(e.reason(), "no record " + std::to_string(index) +
+                                          " in the file: it holds 2 records");
+            }
+            EXPECT_EQ(readBytes(file.path()), before);
+        }
+    }
 }
 
 TEST(WorkingPaths, CreateAllEmptiesLeftoversAndDeleteAllRemovesThem) {
