@@ -5,7 +5,9 @@
 #include "temp_dir.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -47,6 +49,39 @@ TEST_F(MainWindowTest, EveryBoxTakesTextOfAnyLength) {
         box->selectAll();
         box->insert(longText);
         EXPECT_EQ(box->text(), longText);
+    }
+}
+
+// A box holds one line: line breaks and other control characters, typed or pasted, become
+// blanks (a CR LF pair one blank); quotes and braces stay as typed.
+TEST_F(MainWindowTest, EveryBoxHoldsOneLine) {
+    struct Case {
+        QString typed;
+        QString held;
+    };
+    const Case cases[] = {
+        {"Alarm\r\n1", "Alarm 1"},
+        {"a\nb\rc\td", "a b c d"},
+        {"\n\nx\r\n", "  x "},
+        {QStringLiteral("a") + QChar(0) + "b" + QChar(0x7F) + "c" + QChar(0x85) + "d" +
+             QChar(0x2028) + "e" + QChar(0x2029) + "f",
+         "a b c d e f"},
+        {"\"sound\\a.wss\",{1,2}", "\"sound\\a.wss\",{1,2}"},
+    };
+    for (QLineEdit* box : boxes()) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(box->objectName().toStdString() + " " + c.held.toStdString());
+            box->selectAll();
+            box->insert(c.typed);
+            EXPECT_EQ(box->text().toStdString(), c.held.toStdString());
+        }
+        // Pasted from the clipboard into text already there, at the cursor.
+        QGuiApplication::clipboard()->setText(QStringLiteral("\r\nx\r\n"));
+        box->setText(QStringLiteral("ab"));
+        box->setCursorPosition(1);
+        box->paste();
+        EXPECT_EQ(box->text().toStdString(), "a x b");
+        EXPECT_EQ(box->cursorPosition(), 4);
     }
 }
 
