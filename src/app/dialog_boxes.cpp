@@ -1,10 +1,12 @@
 #include "dialog_boxes.h"
 
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 
 namespace quorvex::app {
@@ -26,6 +28,20 @@ std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const QString& text
     return box;
 }
 
+namespace {
+// Lays out dialog buttons in one order on every desktop: accepting buttons first, the
+// rejecting one last, left to right.
+class FixedButtonOrder : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_DialogButtonLayout)
+            return QDialogButtonBox::WinLayout;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+} // namespace
+
 std::unique_ptr<QMessageBox> makeConfirmBox(QWidget* parent, const QString& question) {
     auto box =
         std::make_unique<QMessageBox>(QMessageBox::Question, QStringLiteral("Confirm"), question,
@@ -35,6 +51,13 @@ std::unique_ptr<QMessageBox> makeConfirmBox(QWidget* parent, const QString& ques
     box->button(QMessageBox::Cancel)->setText(QStringLiteral("No"));
     box->setDefaultButton(QMessageBox::Ok);
     box->setEscapeButton(QMessageBox::Cancel);
+    // Yes stands left of No on every desktop, not in the order the desktop prefers. Only
+    // the button row takes this style; the buttons keep the desktop's look.
+    if (auto* row = box->findChild<QDialogButtonBox*>()) {
+        auto* order = new FixedButtonOrder;
+        order->setParent(box.get()); // outlives the row it styles
+        row->setStyle(order);
+    }
     return box;
 }
 
@@ -55,6 +78,8 @@ std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* parent) {
     auto dialog = std::make_unique<QFileDialog>(parent, QStringLiteral("Save Config.CPP File"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
+    // The type reads "Config CPP"; the pattern in brackets still picks the files.
+    dialog->setOption(QFileDialog::HideNameFilterDetails, true);
     dialog->setNameFilter(QStringLiteral("Config CPP (*.CPP)"));
     dialog->setDefaultSuffix(QString::fromLatin1(kDefaultSuffix));
     dialog->setOption(QFileDialog::DontConfirmOverwrite, true);

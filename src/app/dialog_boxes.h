@@ -30,8 +30,8 @@ bool ConfirmDialog(QWidget* parent, const QString& question);
 // The run-time error report of a failed action.
 std::unique_ptr<QMessageBox> makeErrorBox(QWidget* parent, const QString& text);
 
-// The save dialog: "Save Config.CPP File", one filter "Config CPP (*.CPP)", proposed
-// name "Config", default extension CPP, no overwrite question.
+// The save dialog: "Save Config.CPP File", one file type shown as "Config CPP" that lists
+// *.CPP files, proposed name "Config", default extension CPP, no overwrite question.
 std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* parent);
 inline constexpr char kDefaultSuffix[] = "CPP";
 

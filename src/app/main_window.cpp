@@ -2,6 +2,7 @@
 
 #include "about_window.h"
 #include "header_clock.h"
+#include "line_boxes.h"
 #include "preview_memo.h"
 #include "ui_main_window.h"
 
@@ -83,6 +84,8 @@ TForm1::TForm1(Services& services, QWidget* parent)
 
     setUpLook();
     connectHandlers();
+    // Last, so that it reaches the boxes of every page made above.
+    setUpLineBoxes(this);
 }
 
 TForm1::~TForm1() = default;
@@ -304,7 +307,9 @@ void TForm1::SaveConfigFile2Click() {
         services_.message(QStringLiteral("You MUST Generate Config First!!"));
         return;
     }
-    LLWYTHO();
+    // The text saved is the preview's, so a run that fails (a full disk, a working file
+    // gone) is reported and the save goes on: the preview can still be saved elsewhere.
+    editors::guarded(services_, [this] { LLWYTHO(); });
     const std::optional<QString> chosen = services_.saveFileName();
     if (!chosen) {
         services_.message(QStringLiteral("Save file was cancelled"));

@@ -20,9 +20,8 @@ void openSection(std::string_view name, store::LineSink& out) {
 } // namespace
 
 void writeCfgSounds(const store::WorkingPaths& paths, store::LineSink& out) {
-    const auto records = paths.recordFile(store::WorkingFile::Sounds).readAll();
     openSection("CfgSounds", out);
-    for (const auto& r : records) {
+    paths.recordFile(store::WorkingFile::Sounds).forEach([&](const store::Record& r) {
         out.line(cat({"    class ", r.text(kEntryName)}));
         out.line("    {");
         out.line(cat({"        sound[] = {\"", r.text(kFileName), "\",db", r.text(kSoundLevel),
@@ -30,20 +29,19 @@ void writeCfgSounds(const store::WorkingPaths& paths, store::LineSink& out) {
         out.line(cat({"        name = \"", r.text(kInGameName), "\";"}));
         out.line(cat({"        titles[]={", r.text(kTitles), "};"}));
         out.line("    };");
-    }
+    });
     out.line("};");
 }
 
 void writeCfgMusic(const store::WorkingPaths& paths, store::LineSink& out) {
-    const auto records = paths.recordFile(store::WorkingFile::Music).readAll();
     openSection("CfgMusic", out);
-    for (const auto& r : records) {
+    paths.recordFile(store::WorkingFile::Music).forEach([&](const store::Record& r) {
         out.line(cat({"    class ", r.text(kEntryName)}));
         out.line("    {");
         out.line(cat({"        sound[] = {\"", r.text(kFileName), "\",1.000000,1.000000};"}));
         out.line(cat({"        name = \"", r.text(kInGameName), "\";"}));
         out.line("    };");
-    }
+    });
     out.line("};");
 }
 

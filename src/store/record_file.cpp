@@ -3,6 +3,8 @@
 #include "posix_file.h"
 #include "store_error.h"
 
+#include <string>
+
 namespace quorvex::store {
 
 namespace {
@@ -10,12 +12,14 @@ off_t at(std::size_t index, std::size_t size) {
     return static_cast<off_t>(index * size);
 }
 
-// A list that has run ahead of its file names a record the file does not hold; acting on
-// it would write past the end or cut off another record.
-void requireRecord(PosixFile& file, std::size_t index, std::size_t size, const char* operation,
-                   const std::string& path) {
-    if (index >= static_cast<std::size_t>(file.size()) / size)
-        throw StoreError(operation, path, "no record at position " + std::to_string(index));
+// The list a caller took the index from may be longer than the file: another program
+// may have shortened it since.
+void requireRecord(const char* operation, const std::string& path, std::size_t index,
+                   std::size_t count) {
+    if (index >= count)
+        throw StoreError(operation, path,
+                         "no record " + std::to_string(index) + " in the file: it holds " +
+                             std::to_string(count) + (count == 1 ? " record" : " records"));
 }
 } // namespace
 
@@ -35,7 +39,9 @@ std::size_t RecordFile::count() const {
 }
 
 Record RecordFile::readAt(std::size_t index) const {
-    PosixFile file("Read record", path_, PosixFile::Mode::ReadWrite);
+    const char* const op = "Read record";
+    PosixFile file(op, path_, PosixFile::Mode::ReadWrite);
+    requireRecord(op, path_, index, static_cast<std::size_t>(file.size()) / layout_->size());
     std::string bytes(layout_->size(), '\0');
     file.readExact(at(index, bytes.size()), bytes.data(), bytes.size());
     file.close();
@@ -43,8 +49,9 @@ Record RecordFile::readAt(std::size_t index) const {
 }
 
 void RecordFile::overwriteAt(std::size_t index, const Record& record) const {
-    PosixFile file("Overwrite record", path_, PosixFile::Mode::ReadWrite);
-    requireRecord(file, index, layout_->size(), "Overwrite record", path_);
+    const char* const op = "Overwrite record";
+    PosixFile file(op, path_, PosixFile::Mode::ReadWrite);
+    requireRecord(op, path_, index, static_cast<std::size_t>(file.size()) / layout_->size());
     file.writeAll(at(index, layout_->size()), record.bytes().data(), record.bytes().size());
     file.close();
 }
@@ -59,10 +66,11 @@ void RecordFile::append(const Record& record) const {
 
 void RecordFile::deleteAt(std::size_t index,
                           const std::function<void(std::size_t)>& beforeMove) const {
-    PosixFile file("Delete record", path_, PosixFile::Mode::ReadWrite);
+    const char* const op = "Delete record";
+    PosixFile file(op, path_, PosixFile::Mode::ReadWrite);
     const std::size_t size = layout_->size();
-    requireRecord(file, index, size, "Delete record", path_);
     const auto n = static_cast<std::size_t>(file.size()) / size;
+    requireRecord(op, path_, index, n);
     std::string bytes(size, '\0');
     for (std::size_t k = index + 1; k < n; ++k) {
         if (beforeMove)
@@ -74,21 +82,6 @@ void RecordFile::deleteAt(std::size_t index,
     if (again > 0)
         file.truncate(at(again - 1, size));
     file.close();
-}
-
-std::vector<Record> RecordFile::readAll() const {
-    PosixFile file("Read records", path_, PosixFile::Mode::ReadWrite);
-    const std::size_t size = layout_->size();
-    const auto n = static_cast<std::size_t>(file.size()) / size;
-    std::vector<Record> records;
-    records.reserve(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        std::string bytes(size, '\0');
-        file.readExact(at(k, size), bytes.data(), size);
-        records.emplace_back(*layout_, std::move(bytes));
-    }
-    file.close();
-    return records;
 }
 
 void RecordFile::forEach(const std::function<void(const Record&)>& visit) const {

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace quorvex::store {
 
@@ -23,6 +22,7 @@ public:
     void createEmpty() const;
     // The number of whole records; a trailing partial record does not count.
     std::size_t count() const;
+    // readAt, overwriteAt and deleteAt refuse an index past the last whole record.
     Record readAt(std::size_t index) const;
     void overwriteAt(std::size_t index, const Record& record) const;
     // Writes the record at position count(), over any trailing partial record.
@@ -32,9 +32,8 @@ public:
     // move.
     void deleteAt(std::size_t index,
                   const std::function<void(std::size_t)>& beforeMove = nullptr) const;
-    std::vector<Record> readAll() const;
-    // Reads the records in order within one opening of the file and hands each to `visit`
-    // as it is read, so that no more than one record is held at a time.
+    // Read all in order: within one opening of the file, each record is handed to `visit`
+    // as it is read, so memory does not grow with the file.
     void forEach(const std::function<void(const Record&)>& visit) const;
 
 private:

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace quorvex;
 using generator::GenerationInput;
 using generator::Section;
@@ -196,7 +198,40 @@ TEST_F(GeneratorTest, MissingWorkingFileStopsTheRun) {
     GenerationInput in = exampleInput();
     in.ticked[static_cast<std::size_t>(Section::Music)] = true;
     EXPECT_THROW(generator::runGeneration(in, paths), store::StoreError);
-    // The text up to the failed section is in the file.
+    // The text up to the failed read is in the file: the section's opening lines included.
     EXPECT_EQ(readBytes(paths.path(store::WorkingFile::Temporary)),
-              golden("header_example.golden"));
+              golden("header_example.golden") + "\r\nclass CfgMusic\r\n{\r\n");
+}
+
+namespace {
+// Takes a number of lines, then stops the run as a failure would.
+class StopAfter : public store::LineSink {
+public:
+    struct Stop {};
+    explicit StopAfter(std::size_t lines) : left_(lines) {}
+    void line(std::string_view text) override {
+        if (left_-- == 0)
+            throw Stop{};
+        text_.append(text).append("\r\n");
+    }
+    const std::string& text() const { return text_; }
+
+private:
+    std::size_t left_;
+    std::string text_;
+};
+} // namespace
+
+// A section is written record by record as its file is read, so a working file far larger
+// than memory (a sparse file, whose records read as empty) costs no more memory than a
+// small one.
+TEST_F(GeneratorTest, ASectionIsWrittenRecordByRecord) {
+    std::filesystem::resize_file(paths.path(store::WorkingFile::Sounds), std::uintmax_t{1} << 40);
+    GenerationInput in = exampleInput();
+    in.ticked[static_cast<std::size_t>(Section::Sounds)] = true;
+    StopAfter sink(200);
+    EXPECT_THROW(generator::writeConfig(in, paths, sink), StopAfter::Stop);
+    EXPECT_NE(sink.text().find("\r\nclass CfgSounds\r\n{\r\n    class \r\n    {\r\n"
+                               "        sound[] = {\"\",db,1.000000};\r\n"),
+              std::string::npos);
 }

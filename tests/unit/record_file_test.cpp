@@ -20,10 +20,10 @@ Record sound(const std::string& name) {
     return r;
 }
 
+// Every record's name, read in order as the generator reads them.
 std::vector<std::string> names(const RecordFile& file) {
     std::vector<std::string> out;
-    for (const auto& r : file.readAll())
-        out.emplace_back(r.text("EntryName"));
+    file.forEach([&](const Record& r) { out.emplace_back(r.text("EntryName")); });
     return out;
 }
 
@@ -76,7 +76,7 @@ TEST_F(RecordFileTest, TrailingPartialRecordIsNotCounted) {
     fill({"a", "b"});
     writeBytes(file.path(), readBytes(file.path()) + std::string(700, 'z'));
     EXPECT_EQ(file.count(), 2u);
-    EXPECT_EQ(file.readAll().size(), 2u);
+    EXPECT_EQ(names(file).size(), 2u);
     // Appending writes over the partial record.
     file.append(sound("c"));
     EXPECT_EQ(std::filesystem::file_size(file.path()), 3u * 1280);
@@ -131,7 +131,6 @@ TEST_F(RecordFileTest, FailuresNameTheOperationTheFileAndTheReason) {
         {"Overwrite record", [&] { file.overwriteAt(0, sound("x")); }},
         {"Append record", [&] { file.append(sound("x")); }},
         {"Delete record", [&] { file.deleteAt(0); }},
-        {"Read records", [&] { file.readAll(); }},
         {"Read records", [&] { file.forEach([](const Record&) {}); }},
     };
     for (const auto& c : cases) {
@@ -149,25 +148,36 @@ TEST_F(RecordFileTest, FailuresNameTheOperationTheFileAndTheReason) {
     EXPECT_FALSE(std::filesystem::exists(missing)) << "no operation but create makes the file";
 }
 
-// A position past the last record (a list that ran ahead of its file) is refused: nothing
-// is read, written or cut, and the records that are there stay as they were.
-TEST_F(RecordFileTest, APositionPastTheLastRecordIsRefused) {
-    const std::pair<const char*, std::function<void()>> cases[] = {
-        {"Read record", [&] { file.readAt(1); }},
-        {"Overwrite record", [&] { file.overwriteAt(1, sound("x")); }},
-        {"Delete record", [&] { file.deleteAt(1); }},
+// An index past the last whole record is refused, and the file is left as it was: the
+// file may have been shortened by another program since the list was filled.
+TEST_F(RecordFileTest, AnIndexPastTheEndIsRefused) {
+    struct Case {
+        std::string operation;
+        std::function<void(std::size_t)> act;
     };
-    for (const auto& [operation, act] : cases) {
-        SCOPED_TRACE(operation);
-        fill({"a"});
-        try {
-            act();
-            ADD_FAILURE() << "no error for position 1 of a file of one record";
-        } catch (const StoreError& e) {
-            EXPECT_EQ(e.operation(), operation);
+    const Case cases[] = {
+        {"Read record", [&](std::size_t i) { file.readAt(i); }},
+        {"Overwrite record", [&](std::size_t i) { file.overwriteAt(i, sound("x")); }},
+        {"Delete record", [&](std::size_t i) { file.deleteAt(i); }},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t index : {2u, 3u, 100u}) {
+            SCOPED_TRACE(c.operation + " " + std::to_string(index));
+            fill({"a", "b"});
+            // A partial record after the last whole one is no record either.
+            writeBytes(file.path(), readBytes(file.path()) + std::string(700, 'z'));
+            const std::string before = readBytes(file.path());
+            try {
+                c.act(index);
+                ADD_FAILURE() << "no error";
+            } catch (const StoreError& e) {
+                EXPECT_EQ(e.operation(), c.operation);
+                EXPECT_EQ(e.path(), file.path());
+                EXPECT_EQ(e.reason(), "no record " + std::to_string(index) +
+                                          " in the file: it holds 2 records");
+            }
+            EXPECT_EQ(readBytes(file.path()), before);
         }
-        EXPECT_EQ(std::filesystem::file_size(file.path()), 1280u);
-        EXPECT_EQ(names(file), std::vector<std::string>{"a"});
     }
 }
 

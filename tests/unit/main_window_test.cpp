@@ -1,0 +1,114 @@
+#include "app/main_window.h"
+#include "app/preview_memo.h"
+
+#include "fake_services.h"
+#include "temp_dir.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+// A main window made in a directory of its own, as the program makes it at start-up.
+class MainWindowTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    QString previous = QDir::currentPath();
+    FakeServices services;
+    std::unique_ptr<quorvex::app::TForm1> window;
+
+    void SetUp() override {
+        QDir::setCurrent(QString::fromStdString(dir.path()));
+        window = std::make_unique<quorvex::app::TForm1>(services);
+    }
+    void TearDown() override {
+        window.reset();
+        QDir::setCurrent(previous);
+    }
+
+    QList<QLineEdit*> boxes() const {
+        const auto all = window->findChildren<QLineEdit*>();
+        EXPECT_GE(all.size(), 6 + 5 + 3) << "the header boxes and those of the sound pages";
+        return all;
+    }
+};
+} // namespace
+
+// Every box of every page takes any length of text, whole: beyond Qt's default of 32767
+// characters, too.
+TEST_F(MainWindowTest, EveryBoxTakesTextOfAnyLength) {
+    const QString longText = QString(40000, QLatin1Char('x')) + QStringLiteral("end");
+    for (QLineEdit* box : boxes()) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        box->selectAll();
+        box->insert(longText);
+        EXPECT_EQ(box->text(), longText);
+    }
+}
+
+// A box holds one line: line breaks and other control characters, typed or pasted, become
+// blanks (a CR LF pair one blank); quotes and braces stay as typed.
+TEST_F(MainWindowTest, EveryBoxHoldsOneLine) {
+    struct Case {
+        QString typed;
+        QString held;
+    };
+    const Case cases[] = {
+        {"Alarm\r\n1", "Alarm 1"},
+        {"a\nb\rc\td", "a b c d"},
+        {"\n\nx\r\n", "  x "},
+        {QStringLiteral("a") + QChar(0) + "b" + QChar(0x7F) + "c" + QChar(0x85) + "d" +
+             QChar(0x2028) + "e" + QChar(0x2029) + "f",
+         "a b c d e f"},
+        {"\"sound\\a.wss\",{1,2}", "\"sound\\a.wss\",{1,2}"},
+    };
+    for (QLineEdit* box : boxes()) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(box->objectName().toStdString() + " " + c.held.toStdString());
+            box->selectAll();
+            box->insert(c.typed);
+            EXPECT_EQ(box->text().toStdString(), c.held.toStdString());
+        }
+        // Pasted from the clipboard into text already there, at the cursor.
+        QGuiApplication::clipboard()->setText(QStringLiteral("\r\nx\r\n"));
+        box->setText(QStringLiteral("ab"));
+        box->setCursorPosition(1);
+        box->paste();
+        EXPECT_EQ(box->text().toStdString(), "a x b");
+        EXPECT_EQ(box->cursorPosition(), 4);
+    }
+}
+
+// A preview text beyond the preview's limit is refused with a clear report, before any
+// memory is taken for it; the program goes on and the preview keeps its text.
+TEST_F(MainWindowTest, APreviewTextOfAbsurdSizeIsRefused) {
+    window->FormActivate();
+    auto* preview = window->findChild<QAction*>(QStringLiteral("GeneratePreview1"));
+    ASSERT_NE(preview, nullptr);
+    // The add-on name is missing, so the run leaves Temporary.cpp as another program left
+    // it: a sparse file far larger than memory.
+    const std::string temporary = window->paths().path(quorvex::store::WorkingFile::Temporary);
+    for (const std::uintmax_t size : {(std::uintmax_t{256} << 20) + 1, std::uintmax_t{1} << 40}) {
+        SCOPED_TRACE(size);
+        std::filesystem::resize_file(temporary, size);
+        services.messages.clear();
+        services.errors.clear();
+        preview->trigger();
+        EXPECT_EQ(services.messages, QStringList({"Addon Name MUST be supplied!",
+                                                  "Required Version of OFP MUST be supplied!"}));
+        ASSERT_EQ(services.errors.size(), 1);
+        EXPECT_TRUE(services.errors[0].contains("Temporary.cpp"))
+            << services.errors[0].toStdString();
+        EXPECT_TRUE(services.errors[0].contains("larger than 256 MB"))
+            << services.errors[0].toStdString();
+        const auto* memo = window->findChild<quorvex::app::PreviewMemo*>(QStringLiteral("Memo1"));
+        ASSERT_NE(memo, nullptr);
+        EXPECT_TRUE(memo->lines().isEmpty());
+    }
+}
