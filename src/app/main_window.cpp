@@ -56,6 +56,9 @@ std::string previewText(const PreviewMemo& memo) {
 TForm1::TForm1(Services& services, QWidget* parent)
     : QMainWindow(parent), services_(services), ui_(std::make_unique<Ui::TForm1>()),
       paths_(QDir::currentPath().toStdString()) {
+    // The window's type first, so that each control starts with it instead of taking it
+    // over once every page is built.
+    setFont(pixelFont(QStringLiteral("Lucida Console"), 13));
     ui_->setupUi(this);
     switches_[static_cast<std::size_t>(Section::Models)] = {ui_->CheckBox7, ui_->ModelPanel};
     switches_[static_cast<std::size_t>(Section::Vehicles)] = {ui_->CheckBox6, ui_->VehiclePanel};
@@ -91,12 +94,12 @@ TForm1::TForm1(Services& services, QWidget* parent)
 TForm1::~TForm1() = default;
 
 void TForm1::setUpLook() {
-    setFont(pixelFont(QStringLiteral("Lucida Console"), 13));
     ui_->Memo1->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 13));
     ui_->TabbedNotebook1->tabBar()->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
     ui_->ZUBCOMMENTLABEL->hide();
-    // Seven tabs share the notebook's 529 pixels: keep them narrow.
-    ui_->TabbedNotebook1->setStyleSheet(QStringLiteral(
+    // Seven tabs share the notebook's 529 pixels: keep them narrow. The style goes on the
+    // tab bar alone: on the notebook it would restyle every control of every page.
+    ui_->TabbedNotebook1->tabBar()->setStyleSheet(QStringLiteral(
         "QTabBar::tab { padding: 3px 2px; border: 1px solid #909090; border-bottom: none;"
         " background: #d8d8d8; }"
         "QTabBar::tab:selected { background: #f4f4f4; }"));
