@@ -1,11 +1,10 @@
 // CfgAmmo and CfgWeapons: each entry's base class is chosen by the number in its type field.
 // The weapon section declares only the bases of the types present, so its file is read
-// twice: once for the types, once to write each weapon as it is read.
+// twice: once for the types (that field alone), once to write each weapon as it is read.
 
 #include "sections.h"
 
 #include "entry_type.h"
-#include "line_pieces.h"
 #include "store/record_layouts.h"
 #include "weapon_lines.h"
 
@@ -144,11 +143,11 @@ void writeAmmo(const store::Record& r, store::LineSink& out) {
     out.line("");
     const int type = entryTypeNumber(r.text(kAmmoType));
     if (type >= 0 && static_cast<std::size_t>(type) < std::size(kAmmoSuffix))
-        out.line(cat({"    class ", r.text(kAmmoName), kAmmoSuffix[type]}));
+        out.line({"    class ", r.text(kAmmoName), kAmmoSuffix[type]});
     out.line("    {");
     for (std::size_t f = kFirstAmmoAttribute; f < kAmmoFields.size(); ++f)
         if (const auto value = r.text(f); !value.empty())
-            out.line(cat({"        ", writtenAmmoName(kAmmoFields[f].name), "=\"", value, "\";"}));
+            out.line({"        ", writtenAmmoName(kAmmoFields[f].name), "=\"", value, "\";"});
     out.line("    };");
 }
 
@@ -173,8 +172,8 @@ void writeCfgWeapons(const store::WorkingPaths& paths, store::LineSink& out) {
     const auto file = paths.recordFile(store::WorkingFile::Weapons);
 
     std::bitset<kWeaponTypeCount> present;
-    file.forEach([&](const store::Record& r) {
-        if (const int type = entryTypeNumber(r.text(kWeaponType)); inWeaponRange(type))
+    file.forEachText(kWeaponType, [&](std::string_view text) {
+        if (const int type = entryTypeNumber(text); inWeaponRange(type))
             present.set(static_cast<std::size_t>(type));
     });
     for (const WeaponTypeLine& t : kWeaponTypeLines) {
@@ -191,12 +190,12 @@ void writeCfgWeapons(const store::WorkingPaths& paths, store::LineSink& out) {
     file.forEach([&](const store::Record& r) {
         if (const int type = entryTypeNumber(r.text(kWeaponType)); inWeaponRange(type))
             base = kWeaponBase[type];
-        out.line(cat({"    class ", r.text(kWeaponName), ":", base}));
+        out.line({"    class ", r.text(kWeaponName), ":", base});
         out.line("    {");
         for (std::size_t i = 0; i < kWeaponLines.size(); ++i)
             if (const auto value = r.text(kWeaponLineFields[i]); !value.empty())
-                out.line(cat({"        ", kWeaponLines[i].opening, value,
-                              closingText(kWeaponLines[i].closing)}));
+                out.line({"        ", kWeaponLines[i].opening, value,
+                          closingText(kWeaponLines[i].closing)});
         out.line("    };");
     });
     out.line("};");

@@ -1,10 +1,9 @@
 // CfgModels and CfgVehicles. The vehicle section first declares the game's base classes
 // that its entries derive from, chosen by the vehicle types present, so the file is read
-// twice: once for the types, once to write each vehicle as it is read.
+// twice: once for the types (that field alone), once to write each vehicle as it is read.
 
 #include "sections.h"
 
-#include "line_pieces.h"
 #include "store/record_layouts.h"
 
 #include <bitset>
@@ -145,11 +144,11 @@ std::optional<std::size_t> vehicleType(std::string_view text) {
 void writeVehicle(const store::Record& r, store::LineSink& out) {
     out.line("");
     if (const auto type = vehicleType(r.text(kVehicleType)))
-        out.line(cat({"    class ", r.text(kVehicleName), kVehicleSuffix[*type]}));
+        out.line({"    class ", r.text(kVehicleName), kVehicleSuffix[*type]});
     out.line("    {");
     for (std::size_t f = kFirstVehicleAttribute; f < kVehicleFields.size(); ++f)
         if (const auto value = r.text(f); !value.empty())
-            out.line(cat({"        ", kVehicleFields[f].name, "=\"", value, "\";"}));
+            out.line({"        ", kVehicleFields[f].name, "=\"", value, "\";"});
     bool anyHandler = false;
     for (std::size_t handler : kEventHandlers)
         anyHandler = anyHandler || !r.text(handler).empty();
@@ -160,7 +159,7 @@ void writeVehicle(const store::Record& r, store::LineSink& out) {
         // Each line is named after its field: "Init = ", "Killed = ", ...
         for (std::size_t handler : kEventHandlers)
             if (const auto value = r.text(handler); !value.empty())
-                out.line(cat({"        ", kVehicleFields[handler].name, " = ", value, ";"}));
+                out.line({"        ", kVehicleFields[handler].name, " = ", value, ";"});
         out.line("        };");
     }
     out.line("    };");
@@ -171,10 +170,10 @@ void writeCfgModels(const store::WorkingPaths& paths, store::LineSink& out) {
     for (std::string_view line : kModelsOpening)
         out.line(line);
     paths.recordFile(store::WorkingFile::Models).forEach([&](const store::Record& r) {
-        out.line(cat({"    class ", r.text(kModelName), ": Default"}));
+        out.line({"    class ", r.text(kModelName), ": Default"});
         out.line("    {");
-        out.line(cat({"        sectionsInherit=\"", r.text(kSectionsInherit), "\";"}));
-        out.line(cat({"        sections[] = {\"", r.text(kSectionName), "\"};"}));
+        out.line({"        sectionsInherit=\"", r.text(kSectionsInherit), "\";"});
+        out.line({"        sections[] = {\"", r.text(kSectionName), "\"};"});
         out.line("    };");
     });
     out.line("};");
@@ -186,8 +185,8 @@ void writeCfgVehicles(const store::WorkingPaths& paths, store::LineSink& out) {
     const auto file = paths.recordFile(store::WorkingFile::Vehicles);
 
     std::bitset<kVehicleTypeCount> present;
-    file.forEach([&](const store::Record& r) {
-        if (const auto type = vehicleType(r.text(kVehicleType)))
+    file.forEachText(kVehicleType, [&](std::string_view text) {
+        if (const auto type = vehicleType(text))
             present.set(*type);
     });
     for (const TypeLine& t : kTypeLines)

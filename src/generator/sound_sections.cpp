@@ -2,7 +2,6 @@
 
 #include "sections.h"
 
-#include "line_pieces.h"
 #include "store/record_layouts.h"
 
 #include <string_view>
@@ -14,7 +13,7 @@ using namespace store::sound_field;
 
 void openSection(std::string_view name, store::LineSink& out) {
     out.line("");
-    out.line(cat({"class ", name}));
+    out.line({"class ", name});
     out.line("{");
 }
 } // namespace
@@ -22,12 +21,12 @@ void openSection(std::string_view name, store::LineSink& out) {
 void writeCfgSounds(const store::WorkingPaths& paths, store::LineSink& out) {
     openSection("CfgSounds", out);
     paths.recordFile(store::WorkingFile::Sounds).forEach([&](const store::Record& r) {
-        out.line(cat({"    class ", r.text(kEntryName)}));
+        out.line({"    class ", r.text(kEntryName)});
         out.line("    {");
-        out.line(cat({"        sound[] = {\"", r.text(kFileName), "\",db", r.text(kSoundLevel),
-                      ",1.000000};"}));
-        out.line(cat({"        name = \"", r.text(kInGameName), "\";"}));
-        out.line(cat({"        titles[]={", r.text(kTitles), "};"}));
+        out.line({"        sound[] = {\"", r.text(kFileName), "\",db", r.text(kSoundLevel),
+                  ",1.000000};"});
+        out.line({"        name = \"", r.text(kInGameName), "\";"});
+        out.line({"        titles[]={", r.text(kTitles), "};"});
         out.line("    };");
     });
     out.line("};");
@@ -36,10 +35,10 @@ void writeCfgSounds(const store::WorkingPaths& paths, store::LineSink& out) {
 void writeCfgMusic(const store::WorkingPaths& paths, store::LineSink& out) {
     openSection("CfgMusic", out);
     paths.recordFile(store::WorkingFile::Music).forEach([&](const store::Record& r) {
-        out.line(cat({"    class ", r.text(kEntryName)}));
+        out.line({"    class ", r.text(kEntryName)});
         out.line("    {");
-        out.line(cat({"        sound[] = {\"", r.text(kFileName), "\",1.000000,1.000000};"}));
-        out.line(cat({"        name = \"", r.text(kInGameName), "\";"}));
+        out.line({"        sound[] = {\"", r.text(kFileName), "\",1.000000,1.000000};"});
+        out.line({"        name = \"", r.text(kInGameName), "\";"});
         out.line("    };");
     });
     out.line("};");

@@ -13,15 +13,25 @@ Record::Record(const RecordLayout& layout, std::string bytes)
         throw std::invalid_argument("record of wrong size for its layout");
 }
 
-std::string_view Record::text(std::size_t field) const {
-    const FieldSpec& spec = layout_->field(field);
-    const std::size_t at = layout_->offset(field);
+void Record::assign(std::string_view bytes) {
+    if (bytes.size() != layout_->size())
+        throw std::invalid_argument("record of wrong size for its layout");
+    bytes_.assign(bytes);
+}
+
+std::string_view fieldText(const FieldSpec& spec, std::string_view fieldBytes) {
     if (spec.kind == FieldKind::Raw)
-        return std::string_view(bytes_).substr(at, spec.capacity);
+        return fieldBytes.substr(0, spec.capacity);
     // A length byte above the capacity (a file made by other means) counts only what fits.
     const std::size_t length =
-        std::min<std::size_t>(static_cast<unsigned char>(bytes_[at]), spec.capacity);
-    return std::string_view(bytes_).substr(at + 1, length);
+        std::min<std::size_t>(static_cast<unsigned char>(fieldBytes[0]), spec.capacity);
+    return fieldBytes.substr(1, length);
+}
+
+std::string_view Record::text(std::size_t field) const {
+    return fieldText(
+        layout_->field(field),
+        std::string_view(bytes_).substr(layout_->offset(field), layout_->field(field).bytes()));
 }
 
 std::string_view Record::text(std::string_view fieldName) const {

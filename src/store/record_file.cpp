@@ -3,11 +3,14 @@
 #include "posix_file.h"
 #include "store_error.h"
 
+#include <algorithm>
 #include <string>
 
 namespace quorvex::store {
 
 namespace {
+constexpr std::size_t kReadBlockBytes = 256 * 1024;
+
 off_t at(std::size_t index, std::size_t size) {
     return static_cast<off_t>(index * size);
 }
@@ -88,10 +91,33 @@ void RecordFile::forEach(const std::function<void(const Record&)>& visit) const 
     PosixFile file("Read records", path_, PosixFile::Mode::ReadWrite);
     const std::size_t size = layout_->size();
     const auto n = static_cast<std::size_t>(file.size()) / size;
+    // Records come in blocks of several, so that a long file is not one system call per
+    // record; each is still handed on as soon as its block is in.
+    const std::size_t perBlock = std::max<std::size_t>(1, kReadBlockBytes / size);
+    std::string block(std::min(n, perBlock) * size, '\0');
+    Record record(*layout_);
+    for (std::size_t k = 0; k < n;) {
+        const std::size_t count = std::min(perBlock, n - k);
+        file.readExact(at(k, size), block.data(), count * size);
+        for (std::size_t j = 0; j < count; ++j, ++k) {
+            record.assign(std::string_view(block).substr(j * size, size));
+            visit(record);
+        }
+    }
+    file.close();
+}
+
+void RecordFile::forEachText(std::size_t field,
+                             const std::function<void(std::string_view)>& visit) const {
+    PosixFile file("Read records", path_, PosixFile::Mode::ReadWrite);
+    const std::size_t size = layout_->size();
+    const auto n = static_cast<std::size_t>(file.size()) / size;
+    const FieldSpec& spec = layout_->field(field);
+    const auto offset = static_cast<off_t>(layout_->offset(field));
+    std::string bytes(spec.bytes(), '\0');
     for (std::size_t k = 0; k < n; ++k) {
-        std::string bytes(size, '\0');
-        file.readExact(at(k, size), bytes.data(), size);
-        visit(Record(*layout_, std::move(bytes)));
+        file.readExact(at(k, size) + offset, bytes.data(), bytes.size());
+        visit(fieldText(spec, bytes));
     }
     file.close();
 }

@@ -32,9 +32,13 @@ public:
     // move.
     void deleteAt(std::size_t index,
                   const std::function<void(std::size_t)>& beforeMove = nullptr) const;
-    // Read all in order: within one opening of the file, each record is handed to `visit`
-    // as it is read, so memory does not grow with the file.
+    // Read all in order: within one opening of the file, records are read a block of a few
+    // hundred kilobytes at a time and handed to `visit` one by one, so memory does not grow
+    // with the file.
     void forEach(const std::function<void(const Record&)>& visit) const;
+    // Read all in order, of one field only: hands `visit` the text of `field` of each
+    // record, reading nothing else, for a pass that needs one field of a long file.
+    void forEachText(std::size_t field, const std::function<void(std::string_view)>& visit) const;
 
 private:
     std::string path_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,12 +17,15 @@ class LineSink {
 public:
     virtual ~LineSink() = default;
     virtual void line(std::string_view text) = 0;
+    // One line made of `pieces` joined with nothing between them.
+    virtual void line(std::initializer_list<std::string_view> pieces);
 };
 
 // Collects lines in memory, CR LF after each.
 class StringSink : public LineSink {
 public:
     void line(std::string_view text) override;
+    void line(std::initializer_list<std::string_view> pieces) override;
     const std::string& text() const { return text_; }
 
 private:
@@ -40,6 +44,7 @@ public:
     TextFileWriter& operator=(const TextFileWriter&) = delete;
 
     void line(std::string_view text) override;
+    void line(std::initializer_list<std::string_view> pieces) override;
     void close();
 
 private:

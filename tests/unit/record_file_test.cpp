@@ -102,6 +102,42 @@ TEST_F(RecordFileTest, ForEachVisitsWholeRecordsInOrder) {
     EXPECT_EQ(file.count(), 3u);
 }
 
+// A long file is read a block of records at a time: every record still comes once, in
+// order, across the blocks' edges, and each is whole.
+TEST_F(RecordFileTest, ForEachReadsLongFilesWhole) {
+    file.createEmpty();
+    std::vector<std::string> written;
+    for (int i = 0; i < 1000; ++i) {
+        written.push_back("sound" + std::to_string(i));
+        file.append(sound(written.back()));
+    }
+    std::vector<std::string> seen, files;
+    file.forEach([&](const Record& r) {
+        seen.emplace_back(r.text("EntryName"));
+        files.emplace_back(r.text("FileName"));
+    });
+    EXPECT_EQ(seen, written);
+    ASSERT_EQ(files.size(), written.size());
+    EXPECT_EQ(files.back(), written.back() + ".wss");
+}
+
+// A pass over one field reads the texts forEach would give, a length above the capacity
+// included.
+TEST_F(RecordFileTest, ForEachTextGivesOneFieldOfEveryRecord) {
+    fill({"a", "", "ccc"});
+    std::string bytes = readBytes(file.path());
+    const std::size_t fileName = TSoundRec().offset(*TSoundRec().indexOf("FileName"));
+    bytes[2 * TSoundRec().size() + fileName] = static_cast<char>(0xFF); // 255 of 255: all
+    writeBytes(file.path(), bytes + std::string(10, 'z'));
+    const std::size_t field = *TSoundRec().indexOf("FileName");
+    std::vector<std::string> whole, alone;
+    file.forEach([&](const Record& r) { whole.emplace_back(r.text(field)); });
+    file.forEachText(field, [&](std::string_view text) { alone.emplace_back(text); });
+    EXPECT_EQ(alone, whole);
+    EXPECT_EQ(alone[0], "a.wss");
+    EXPECT_EQ(alone[2].size(), 255u);
+}
+
 TEST_F(RecordFileTest, OverwriteKeepsTheLength) {
     fill({"a", "b", "c"});
     file.overwriteAt(1, sound("B"));
@@ -132,6 +168,7 @@ TEST_F(RecordFileTest, FailuresNameTheOperationTheFileAndTheReason) {
         {"Append record", [&] { file.append(sound("x")); }},
         {"Delete record", [&] { file.deleteAt(0); }},
         {"Read records", [&] { file.forEach([](const Record&) {}); }},
+        {"Read records", [&] { file.forEachText(0, [](std::string_view) {}); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.operation);
