@@ -95,14 +95,11 @@ void RecordFile::forEach(const std::function<void(const Record&)>& visit) const 
     // record; each is still handed on as soon as its block is in.
     const std::size_t perBlock = std::max<std::size_t>(1, kReadBlockBytes / size);
     std::string block(std::min(n, perBlock) * size, '\0');
-    Record record(*layout_);
     for (std::size_t k = 0; k < n;) {
         const std::size_t count = std::min(perBlock, n - k);
         file.readExact(at(k, size), block.data(), count * size);
-        for (std::size_t j = 0; j < count; ++j, ++k) {
-            record.assign(std::string_view(block).substr(j * size, size));
-            visit(record);
-        }
+        for (std::size_t j = 0; j < count; ++j, ++k)
+            visit(Record::borrowing(*layout_, std::string_view(block).substr(j * size, size)));
     }
     file.close();
 }

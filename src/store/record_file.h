@@ -34,7 +34,7 @@ public:
                   const std::function<void(std::size_t)>& beforeMove = nullptr) const;
     // Read all in order: within one opening of the file, records are read a block of a few
     // hundred kilobytes at a time and handed to `visit` one by one, so memory does not grow
-    // with the file.
+    // with the file. The record handed on reads its block; `visit` copies it to keep it.
     void forEach(const std::function<void(const Record&)>& visit) const;
     // Read all in order, of one field only: hands `visit` the text of `field` of each
     // record, reading nothing else, for a pass that needs one field of a long file.

@@ -140,7 +140,7 @@ TEST_P(AttributePageTest, EveryAttributeItemReachesItsOwnFieldOnly) {
             record.setText(f, std::string(record.layout().field(f).name) + "#" + std::to_string(r));
         records.overwriteAt(r, record);
     }
-    const std::string firstEntry = records.readAt(0).bytes();
+    const std::string firstEntry(records.readAt(0).bytes());
     selectEntry(1);
 
     auto* attributes = control<QListWidget>(GetParam().attributeList);
@@ -203,7 +203,7 @@ TEST_P(AttributePageTest, AddWritesZerosAndSaveChangesKeepsTheRest) {
     EXPECT_EQ(record.text("EntryName"), "W1");
     EXPECT_EQ(record.text("EntryType"), "2");
     for (std::size_t f = 3; f < layout.fieldCount(); ++f) {
-        const std::string bytes = record.bytes().substr(layout.offset(f), layout.field(f).bytes());
+        const std::string bytes(record.bytes().substr(layout.offset(f), layout.field(f).bytes()));
         EXPECT_EQ(bytes, std::string(bytes.size(), '\0')) << layout.field(f).name;
     }
 

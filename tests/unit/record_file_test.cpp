@@ -112,13 +112,19 @@ TEST_F(RecordFileTest, ForEachReadsLongFilesWhole) {
         file.append(sound(written.back()));
     }
     std::vector<std::string> seen, files;
+    std::vector<Record> kept; // copies outlive the blocks they were read from
     file.forEach([&](const Record& r) {
         seen.emplace_back(r.text("EntryName"));
         files.emplace_back(r.text("FileName"));
+        if (seen.size() % 300 == 1)
+            kept.push_back(r);
     });
     EXPECT_EQ(seen, written);
     ASSERT_EQ(files.size(), written.size());
     EXPECT_EQ(files.back(), written.back() + ".wss");
+    ASSERT_EQ(kept.size(), 4u);
+    EXPECT_EQ(kept[3].text("EntryName"), "sound900");
+    EXPECT_EQ(kept[3].bytes(), sound("sound900").bytes());
 }
 
 // A pass over one field reads the texts forEach would give, a length above the capacity
