@@ -1,6 +1,6 @@
 // CfgAmmo and CfgWeapons: each entry's base class is chosen by the number in its type field.
 // The weapon section declares only the bases of the types present, so its file is read
-// twice: once for the types (that field alone), once to write each weapon as it is read.
+// twice: once for the types, once to write each weapon as it is read.
 
 #include "sections.h"
 

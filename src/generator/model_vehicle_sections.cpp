@@ -1,6 +1,6 @@
 // CfgModels and CfgVehicles. The vehicle section first declares the game's base classes
 // that its entries derive from, chosen by the vehicle types present, so the file is read
-// twice: once for the types (that field alone), once to write each vehicle as it is read.
+// twice: once for the types, once to write each vehicle as it is read.
 
 #include "sections.h"
 

@@ -106,17 +106,10 @@ void RecordFile::forEach(const std::function<void(const Record&)>& visit) const 
 
 void RecordFile::forEachText(std::size_t field,
                              const std::function<void(std::string_view)>& visit) const {
-    PosixFile file("Read records", path_, PosixFile::Mode::ReadWrite);
-    const std::size_t size = layout_->size();
-    const auto n = static_cast<std::size_t>(file.size()) / size;
     const FieldSpec& spec = layout_->field(field);
-    const auto offset = static_cast<off_t>(layout_->offset(field));
-    std::string bytes(spec.bytes(), '\0');
-    for (std::size_t k = 0; k < n; ++k) {
-        file.readExact(at(k, size) + offset, bytes.data(), bytes.size());
-        visit(fieldText(spec, bytes));
-    }
-    file.close();
+    const std::size_t offset = layout_->offset(field);
+    forEach(
+        [&](const Record& r) { visit(fieldText(spec, r.bytes().substr(offset, spec.bytes()))); });
 }
 
 } // namespace quorvex::store
