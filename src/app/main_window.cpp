@@ -43,14 +43,6 @@ QFont pixelFont(const QString& family, int pixels) {
     font.setPixelSize(pixels);
     return font;
 }
-
-// Saving writes what the preview shows, each line followed by CR LF.
-std::string previewText(const PreviewMemo& memo) {
-    std::string text;
-    for (const QString& line : memo.lines())
-        text.append(toBytes(line)).append("\r\n");
-    return text;
-}
 } // namespace
 
 TForm1::TForm1(Services& services, QWidget* parent)
@@ -280,10 +272,7 @@ void TForm1::GeneratePreview1Click() {
     WriteDefines = !ui_->Edit3->text().isEmpty() || !ui_->Edit4->text().isEmpty();
     PreviewGenerated = true;
     LLWYTHO();
-    QStringList lines;
-    for (const std::string& line : store::readTextLines(paths_.path(store::WorkingFile::Temporary)))
-        lines << fromBytes(line);
-    ui_->Memo1->setLines(lines);
+    ui_->Memo1->setText(store::readTextFile(paths_.path(store::WorkingFile::Temporary)));
 }
 
 void TForm1::LoadConfigFile1Click() {
@@ -319,7 +308,8 @@ void TForm1::SaveConfigFile2Click() {
         return;
     }
     services_.message(QStringLiteral("File : ") + *chosen);
-    store::saveTextFile(QFile::encodeName(*chosen).toStdString(), previewText(*ui_->Memo1));
+    // Saving writes what the preview shows, each line followed by CR LF.
+    store::saveTextFile(QFile::encodeName(*chosen).toStdString(), ui_->Memo1->savedText());
 }
 
 } // namespace quorvex::app

@@ -194,7 +194,7 @@ std::vector<std::string> splitLines(std::string_view text) {
     return lines;
 }
 
-std::vector<std::string> readTextLines(const std::string& path) {
+std::string readTextFile(const std::string& path) {
     const char* const op = "Read text";
     PosixFile file(op, path, PosixFile::Mode::ReadOnly);
     const auto size = static_cast<std::size_t>(file.size());
@@ -206,7 +206,11 @@ std::vector<std::string> readTextLines(const std::string& path) {
     if (size > 0)
         file.readExact(0, text.data(), size);
     file.close();
-    return splitLines(text);
+    return text;
+}
+
+std::vector<std::string> readTextLines(const std::string& path) {
+    return splitLines(readTextFile(path));
 }
 
 } // namespace quorvex::store

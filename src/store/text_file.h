@@ -65,13 +65,16 @@ void createEmptyTextFile(const std::string& path);
 // StoreError naming `path` and the reason.
 void saveTextFile(const std::string& path, std::string_view text);
 
-// The most text readTextLines takes in. The preview holds every line, several times over
-// once shown; a generated text is far smaller than this.
+// The most text readTextFile takes in; a generated text is far smaller than this.
 inline constexpr std::size_t kMostTextBytes = std::size_t{256} << 20;
+
+// The bytes of a text file. A file larger than kMostTextBytes is refused with StoreError
+// before anything is read.
+std::string readTextFile(const std::string& path);
 
 // The lines of a text file, without their line ends (CR LF, LF or CR). A final line end
 // opens no further line, and an empty file reads as one empty line. A file larger than
-// kMostTextBytes is refused with StoreError before anything is read.
+// kMostTextBytes is refused as readTextFile refuses it.
 std::vector<std::string> readTextLines(const std::string& path);
 
 // Splits text as readTextLines does.
