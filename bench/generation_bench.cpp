@@ -21,7 +21,7 @@ constexpr std::array<Section, generator::kSectionCount> kSections{
     Section::Models, Section::Vehicles, Section::Sounds,
     Section::Music,  Section::Ammo,     Section::Weapons};
 constexpr std::size_t kEntryCounts[] = {1'000, 10'000};
-constexpr int kRounds = 7;
+constexpr int kRounds = 11;
 
 // A working directory whose record file for `section` holds `count` full entries.
 struct SectionDir {
