@@ -81,7 +81,7 @@ inline constexpr std::array<CodeInfo, 23> kCodes{{
     {Code::MacroArguments, "macro-arguments", Severity::Error,
      "give the macro as many arguments as its `#define` names"},
     {Code::MacroExpansion, "macro-expansion", Severity::Error,
-     "a macro whose expansion uses itself through others grows without end"},
+     "a call is cut off when it makes over 262144 pieces or nests 64 calls deep"},
     {Code::UnknownDirective, "unknown-directive", Severity::Error,
      "the directives are #define, #undef, #include, #ifdef, #ifndef, #else and #endif"},
     {Code::DirectiveSyntax, "directive-syntax", Severity::Error,
@@ -114,9 +114,10 @@ struct Diagnostic {
     Code code = Code::Syntax;
     Severity severity = Severity::Error;
     std::string file;
-    std::uint32_t line = 1;   // from 1
-    std::uint32_t column = 1; // from 1, in bytes
-    std::uint32_t length = 1; // bytes under the caret, at least 1, within the line
+    std::uint32_t fileIndex = 0; // in the document's files: 0 is the text checked
+    std::uint32_t line = 1;      // from 1
+    std::uint32_t column = 1;    // from 1, in bytes
+    std::uint32_t length = 1;    // bytes under the caret, at least 1, within the line
     std::string message;
     std::string help;
     std::string origin;     // what wrote the line ("CfgVehicles page, vehicle MyAPC, Init handler")

@@ -78,7 +78,7 @@ Document Document::parse(TextBuffer text, std::string fileName, const ParseOptio
     data->diagnostics = reporter.take();
     if (options.origins)
         for (Diagnostic& d : data->diagnostics)
-            if (d.file == data->files.front()->name())
+            if (d.fileIndex == 0)
                 if (const Origin* origin = options.origins->at(d.line))
                     d.origin = origin->describe();
     return Document(std::move(data));

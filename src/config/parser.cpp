@@ -469,10 +469,23 @@ void Parser::parseProperty(Body& body, std::size_t start, std::string_view name)
         skipLine();
         return;
     }
+    // The value may stand on a later line (a list often does), unless that line is a
+    // statement of its own.
+    const std::size_t afterEquals = p_;
     skipBlanks();
+    if (at('\n')) {
+        if (nextLineStartsStatement(p_, false)) {
+            error(Code::Syntax, afterEquals - 1, 1,
+                  "`=` after " + quoteText(name) + " is followed by no value",
+                  "give the property a value, or remove the line");
+            skipLine();
+            return;
+        }
+        skipSpace();
+    }
     bool ok;
     if (at('{')) {
-        if (!brackets)
+        if (!brackets && !node.append) // a `+=` without `[]` is reported already
             error(Code::ArrayWithoutBrackets, start, name.size(),
                   quoteText(name) + " is given a list in braces but has no `[]`",
                   "an array is written `" + std::string(name) + "[] = {...};`");
@@ -537,9 +550,12 @@ bool Parser::endStatement(const Node& node, std::size_t valueEnd) {
 bool Parser::parseValue(Value& value, Context context) {
     const std::size_t begin = p_;
     if (p_ >= n_ || kWordEnd[static_cast<unsigned char>(s_[p_])]) {
-        error(Code::Syntax, std::min(begin, n_ ? n_ - 1 : 0), 1,
-              context == Context::Property ? "`=` is followed by no value"
-                                           : "empty element in the list");
+        if (context == Context::Property)
+            error(Code::Syntax, begin, 1, "`=` is followed by no value",
+                  "give the property a value, or remove the line");
+        else
+            error(Code::Syntax, begin, 1, "empty element in the list",
+                  "remove the extra `,`, or put a value between the commas");
         return false;
     }
     if (at('"') || at('\''))
@@ -617,8 +633,11 @@ bool Parser::parseString(Value& value) {
     std::size_t textEnd = lineEnd;
     while (textEnd > begin + 1 && isBlank(s_[textEnd - 1]))
         --textEnd;
+    const std::string q(1, quote);
     error(Code::UnterminatedString, begin, textEnd - begin,
-          "string is not closed before the end of the line");
+          "string is not closed before the end of the line",
+          "close the string with `" + q + "` on the same line; a `" + q +
+              "` inside it is written `" + q + q + "`");
     fill(value, begin, textEnd);
     p_ = lineEnd;
     return false;

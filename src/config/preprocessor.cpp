@@ -10,9 +10,9 @@ namespace {
 
 constexpr int kMaxIncludeDepth = 32;
 constexpr int kMaxExpansionDepth = 64;
-constexpr std::size_t kMaxTokensPerCall = 1u << 20;
+constexpr std::size_t kMaxTokensPerCall = 1u << 18;
 
-// Thrown when one macro call grows without end; the call is then left as written.
+// Thrown when one macro call grows too large; the call is then left as written.
 struct ExpansionLimit {};
 
 // What the scan stops at. Letters are plain until a macro name starts with them.
@@ -271,8 +271,10 @@ void Preprocessor::processFile(std::uint32_t file, int depth) {
     }
     while (conditionals_.size() > condBase) {
         const Conditional& c = conditionals_.back();
-        report(Code::DirectiveSyntax, c.file, c.offset, c.offset + 1,
-               "conditional is never closed with `#endif`", "add `#endif` where it should end");
+        const std::uint32_t at = logical_[c.file].physical(c.offset);
+        reporter_.report(Code::DirectiveSyntax, {c.file, at, 1}, c.order,
+                         "conditional is never closed with `#endif`",
+                         "add `#endif` where it should end");
         conditionals_.pop_back();
     }
 }
@@ -297,7 +299,7 @@ std::size_t Preprocessor::directive(std::uint32_t file, std::size_t hashPos, std
         bool taken = active;
         if (word == "if") {
             if (active)
-                report(Code::UnknownDirective, file, name.offset, name.offset + name.text.size(),
+                report(Code::UnknownDirective, file, hashPos, name.offset + name.text.size(),
                        "`#if` is not understood here: use `#ifdef` or `#ifndef`");
         } else if (active) {
             if (arg.kind != TokenKind::Identifier)
@@ -306,8 +308,9 @@ std::size_t Preprocessor::directive(std::uint32_t file, std::size_t hashPos, std
             const bool defined = arg.kind == TokenKind::Identifier && findMacro(arg.text);
             taken = defined == (word == "ifdef");
         }
-        conditionals_.push_back(
-            {taken, active, taken, false, file, static_cast<std::uint32_t>(hashPos)});
+        conditionals_.push_back({taken, active, taken, false, file,
+                                 static_cast<std::uint32_t>(hashPos),
+                                 static_cast<std::uint32_t>(out_.text.size())});
         return lineEnd();
     }
     if (word == "else" || word == "endif") {
@@ -468,7 +471,8 @@ bool Preprocessor::expandCall(std::uint32_t file, std::size_t nameBegin, std::si
             tok = lexer.next(false);
             if (tok.kind == TokenKind::End) {
                 report(Code::MacroArguments, file, nameBegin, nameEnd,
-                       "call of macro `" + std::string(macro.name) + "` is never closed with `)`");
+                       "call of macro `" + std::string(macro.name) + "` is never closed with `)`",
+                       "close the call with `)`");
                 return false;
             }
             if (tok.kind == TokenKind::Punct && tok.text == "(") {
@@ -491,7 +495,17 @@ bool Preprocessor::expandCall(std::uint32_t file, std::size_t nameBegin, std::si
                        std::to_string(macro.params.size()) + " argument" +
                        (macro.params.size() == 1 ? "" : "s") + ", given " +
                        std::to_string(args.size()));
-            return false;
+            // The name alone stands for the call, so the statement around it reads on.
+            const LogicalText& text = logical_[file];
+            site_ = {file, text.physical(nameBegin), text.physical(end) - text.physical(nameBegin)};
+            PPToken name;
+            name.text = t.substr(nameBegin, nameEnd - nameBegin);
+            name.file = file;
+            name.offset = static_cast<std::uint32_t>(nameBegin);
+            name.kind = TokenKind::Identifier;
+            tokens = {name};
+            resume = end;
+            return true;
         }
     }
     const LogicalText& text = logical_[file];
@@ -501,7 +515,7 @@ bool Preprocessor::expandCall(std::uint32_t file, std::size_t nameBegin, std::si
         tokens = expandMacro(macro, args, 0);
     } catch (const ExpansionLimit&) {
         reportAtSite(Code::MacroExpansion,
-                     "expansion of macro `" + std::string(macro.name) + "` grows without end");
+                     "expansion of macro `" + std::string(macro.name) + "` grows too large");
         return false;
     }
     resume = end;

@@ -71,6 +71,7 @@ private:
         bool elseSeen;
         std::uint32_t file;
         std::uint32_t offset; // logical offset of the directive, for a report
+        std::uint32_t order;  // where the report goes among the others
     };
     struct Site {
         std::uint32_t file, offset, length;

@@ -19,10 +19,12 @@ void Reporter::report(Code code, Span span, std::uint32_t order, std::string mes
     d.code = code;
     d.severity = info.severity;
     d.file = file.name();
+    d.fileIndex = span.file;
     const Position pos = file.position(span.offset);
     d.line = pos.line;
-    d.column = pos.column;
     d.sourceLine = std::string(file.lineText(pos.line));
+    // A place on the line end (its CR or LF) shows just past the line's text.
+    d.column = std::min<std::uint32_t>(pos.column, static_cast<std::uint32_t>(d.sourceLine.size()) + 1);
     // The caret stays on the line: a span that runs on is cut at the line end.
     const std::uint32_t room =
         d.sourceLine.size() >= pos.column
