@@ -23,8 +23,9 @@ struct ParseOptions {
     ReadFile readFile; // none: the disk
     // What wrote each line of the checked text; diagnostics on those lines name it.
     const Origins* origins = nullptr;
-    // Without it the document keeps only the top-level statements, their bodies checked
-    // and dropped: for checking large files in little memory.
+    // Without it the document keeps no tree and no spans: each statement is checked and
+    // dropped, so that large files are checked fast and in little memory. The diagnostics
+    // are the same.
     bool keepTree = true;
 };
 
@@ -40,7 +41,7 @@ private:
 
 // A parsed text: its files, the text the preprocessor made of them, the tree and the
 // diagnostics. Names and values in the tree are views into the document and live as long
-// as it does; moving the document keeps them valid.
+// as it does; moving the document keeps them valid. One thread at a time may read it.
 class Document {
 public:
     Document(Document&&) noexcept;

@@ -24,7 +24,8 @@ void Reporter::report(Code code, Span span, std::uint32_t order, std::string mes
     d.line = pos.line;
     d.sourceLine = std::string(file.lineText(pos.line));
     // A place on the line end (its CR or LF) shows just past the line's text.
-    d.column = std::min<std::uint32_t>(pos.column, static_cast<std::uint32_t>(d.sourceLine.size()) + 1);
+    d.column =
+        std::min<std::uint32_t>(pos.column, static_cast<std::uint32_t>(d.sourceLine.size()) + 1);
     // The caret stays on the line: a span that runs on is cut at the line end.
     const std::uint32_t room =
         d.sourceLine.size() >= pos.column
