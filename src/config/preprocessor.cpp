@@ -17,6 +17,7 @@ struct ExpansionLimit {};
 
 // What the scan stops at. Letters are plain until a macro name starts with them.
 constexpr std::array<ScanClass, 256> kClass = [] {
+    using enum ScanClass;
     std::array<ScanClass, 256> table{};
     for (char c : {' ', '\t', '\r', '\v', '\f'})
         table[static_cast<unsigned char>(c)] = Blank;
@@ -95,7 +96,7 @@ Expansion Preprocessor::run(std::uint32_t topFile) {
 }
 
 Preprocessor::Macro* Preprocessor::findMacro(std::string_view name) {
-    if (class_[static_cast<unsigned char>(name.front())] != Name ||
+    if (class_[static_cast<unsigned char>(name.front())] != ScanClass::Name ||
         !(lengths_ & (1ull << std::min<std::size_t>(name.size(), 63))))
         return nullptr;
     auto it = macros_.find(name);
@@ -170,6 +171,7 @@ void Preprocessor::emitTokens(const std::vector<PPToken>& tokens, const Site& si
 }
 
 void Preprocessor::processFile(std::uint32_t file, int depth) {
+    using enum ScanClass;
     if (logical_.size() <= file)
         logical_.emplace_back(files_[file]->text());
     const std::string_view t = logical_[file].text();
@@ -398,7 +400,7 @@ void Preprocessor::defineMacro(std::uint32_t file, Lexer& lexer) {
     if (!macro.body.empty())
         macro.body.front().space = false;
     // A redefinition replaces the macro; the generator repeats some on purpose.
-    class_[static_cast<unsigned char>(macro.name.front())] = Name;
+    class_[static_cast<unsigned char>(macro.name.front())] = ScanClass::Name;
     lengths_ |= 1ull << std::min<std::size_t>(macro.name.size(), 63);
     macros_.insert_or_assign(macro.name, std::move(macro));
 }

@@ -5,8 +5,6 @@
 #include "text_buffer.h"
 
 #include <deque>
-#include <functional>
-#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -46,7 +44,8 @@ private:
     std::vector<std::pair<std::uint32_t, std::uint32_t>> splices_;
 };
 
-enum ScanClass : std::uint8_t { Plain, Blank, LineEnd, Hash, Name, Quote, Slash };
+// What the scan of a file stops at.
+enum class ScanClass : std::uint8_t { Plain, Blank, LineEnd, Hash, Name, Quote, Slash };
 
 // Expands a file: comments removed, directives carried out, macros replaced, included
 // files put in place. Directive lines leave their line end behind, so the lines of the

@@ -48,12 +48,17 @@ TEST_F(HandWritten, TopLevelStatementsInOrderWithTheIncludedFileInPlace) {
     // The skipped #ifndef branch left nothing behind.
     EXPECT_EQ(find(doc.root(), "this"), nullptr);
 
+    // parts/sounds.hpp includes horn.hpp, which is looked for beside it.
     const Node& sounds = *find(doc.root(), "CfgSounds");
-    ASSERT_EQ(doc.fileCount(), 2u);
+    ASSERT_EQ(doc.fileCount(), 3u);
     EXPECT_EQ(doc.file(1).name(), "parts/sounds.hpp");
+    EXPECT_EQ(doc.file(2).name(), "parts/horn.hpp");
     EXPECT_EQ(sounds.nameSpan.file, 1u);
     EXPECT_EQ(doc.position(sounds.nameSpan).line, 2u);
-    EXPECT_EQ(doc.written(find(sounds, "Tag_Horn")->nameSpan), "Tag_Horn");
+    const Node& horn = *find(sounds, "Tag_Horn");
+    EXPECT_EQ(horn.nameSpan.file, 2u);
+    EXPECT_EQ(doc.written(horn.nameSpan), "Tag_Horn");
+    EXPECT_EQ(find(horn, "sound")->value.elements.at(0).unquoted(), "\\tag\\horn.wss");
 }
 
 TEST_F(HandWritten, KeywordsInAnyCase) {
