@@ -5,12 +5,14 @@
 #include "sections.h"
 
 #include "entry_type.h"
+#include "generated_text.h"
 #include "line_pieces.h"
 #include "store/record_layouts.h"
 #include "weapon_lines.h"
 
 #include <array>
 #include <bitset>
+#include <optional>
 #include <string_view>
 
 namespace quorvex::generator {
@@ -137,18 +139,20 @@ std::string_view closingText(Closing closing) {
     return {};
 }
 
-void writeAmmo(const store::Record& r, store::LineSink& out) {
+void writeAmmo(const store::Record& r, GeneratedText& out) {
+    out.beginEntry(Section::Ammo, r.text(kAmmoName));
     out.line("");
     for (std::string_view line : kAmmoBaseList)
         out.line(line);
     out.line("");
     const int type = entryTypeNumber(r.text(kAmmoType));
     if (type >= 0 && static_cast<std::size_t>(type) < std::size(kAmmoSuffix))
-        out.line(cat({"    class ", r.text(kAmmoName), kAmmoSuffix[type]}));
+        out.from(kAmmoName).line(cat({"    class ", r.text(kAmmoName), kAmmoSuffix[type]}));
     out.line("    {");
     for (std::size_t f = kFirstAmmoAttribute; f < kAmmoFields.size(); ++f)
         if (const auto value = r.text(f); !value.empty())
-            out.line(cat({"        ", writtenAmmoName(kAmmoFields[f].name), "=\"", value, "\";"}));
+            out.from(f).line(
+                cat({"        ", writtenAmmoName(kAmmoFields[f].name), "=\"", value, "\";"}));
     out.line("    };");
 }
 
@@ -157,7 +161,9 @@ bool inWeaponRange(int type) {
 }
 } // namespace
 
-void writeCfgAmmo(const store::WorkingPaths& paths, store::LineSink& out) {
+void writeCfgAmmo(const store::WorkingPaths& paths, store::LineSink& sink) {
+    std::optional<GeneratedText> own;
+    GeneratedText& out = GeneratedText::of(sink, own);
     for (std::string_view line : kAmmoOpening)
         out.line(line);
     paths.recordFile(store::WorkingFile::Ammo).forEach([&](const store::Record& r) {
@@ -167,7 +173,9 @@ void writeCfgAmmo(const store::WorkingPaths& paths, store::LineSink& out) {
     out.line("");
 }
 
-void writeCfgWeapons(const store::WorkingPaths& paths, store::LineSink& out) {
+void writeCfgWeapons(const store::WorkingPaths& paths, store::LineSink& sink) {
+    std::optional<GeneratedText> own;
+    GeneratedText& out = GeneratedText::of(sink, own);
     for (std::string_view line : kWeaponsOpening)
         out.line(line);
     const auto file = paths.recordFile(store::WorkingFile::Weapons);
@@ -191,12 +199,14 @@ void writeCfgWeapons(const store::WorkingPaths& paths, store::LineSink& out) {
     file.forEach([&](const store::Record& r) {
         if (const int type = entryTypeNumber(r.text(kWeaponType)); inWeaponRange(type))
             base = kWeaponBase[type];
-        out.line(cat({"    class ", r.text(kWeaponName), ":", base}));
+        out.beginEntry(Section::Weapons, r.text(kWeaponName));
+        out.from(kWeaponName).line(cat({"    class ", r.text(kWeaponName), ":", base}));
         out.line("    {");
         for (std::size_t i = 0; i < kWeaponLines.size(); ++i)
             if (const auto value = r.text(kWeaponLineFields[i]); !value.empty())
-                out.line(cat({"        ", kWeaponLines[i].opening, value,
-                              closingText(kWeaponLines[i].closing)}));
+                out.from(kWeaponLineFields[i])
+                    .line(cat({"        ", kWeaponLines[i].opening, value,
+                               closingText(kWeaponLines[i].closing)}));
         out.line("    };");
     });
     out.line("};");

@@ -1,6 +1,9 @@
 #include "generation_run.h"
 
+#include "generated_text.h"
 #include "sections.h"
+
+#include <optional>
 
 #include <string_view>
 
@@ -68,15 +71,17 @@ std::string joined(std::string_view a, std::string_view b, std::string_view c = 
     return s;
 }
 
-void writeCfgPatches(const Header& h, store::LineSink& out) {
+void writeCfgPatches(const Header& h, GeneratedText& out) {
     out.line("class CfgPatches");
     out.line("{");
-    out.line(joined("        class ", h.addonName));
+    out.from(HeaderBox::AddonName).line(joined("        class ", h.addonName));
     out.line("        { ");
-    out.line(joined("                units[] = {", h.units, "};"));
-    out.line(joined("                weapons[] = {", h.weapons, "};"));
-    out.line(joined("                requiredaddons[] = {", h.requiredAddons, "};"));
-    out.line(joined("                requiredVersion = ", h.requiredVersion, ";"));
+    out.from(HeaderBox::Units).line(joined("                units[] = {", h.units, "};"));
+    out.from(HeaderBox::Weapons).line(joined("                weapons[] = {", h.weapons, "};"));
+    out.from(HeaderBox::RequiredAddons)
+        .line(joined("                requiredaddons[] = {", h.requiredAddons, "};"));
+    out.from(HeaderBox::RequiredVersion)
+        .line(joined("                requiredVersion = ", h.requiredVersion, ";"));
     out.line("        };");
     out.line("};");
     out.line("");
@@ -94,11 +99,13 @@ std::vector<std::string> checkHeader(const Header& header) {
 }
 
 void writeConfig(const GenerationInput& input, const store::WorkingPaths& paths,
-                 store::LineSink& out) {
+                 store::LineSink& sink) {
+    std::optional<GeneratedText> own;
+    GeneratedText& out = GeneratedText::of(sink, own);
     const Header& h = input.header;
     out.line(h.creatorComment);
     out.line("//Config Created On: " + input.date + " at " + input.time);
-    out.line("//" + h.comment);
+    out.from(HeaderBox::Comment).line("//" + h.comment);
     out.line("");
     if (input.writeDefines)
         for (std::string_view line : kDefineBlock)
@@ -110,12 +117,13 @@ void writeConfig(const GenerationInput& input, const store::WorkingPaths& paths,
 }
 
 std::vector<std::string> runGeneration(const GenerationInput& input,
-                                       const store::WorkingPaths& paths) {
+                                       const store::WorkingPaths& paths, LineOrigins* origins) {
     auto messages = checkHeader(input.header);
     if (!messages.empty())
         return messages;
     store::TextFileWriter file(paths.path(store::WorkingFile::Temporary));
-    writeConfig(input, paths, file);
+    GeneratedText text(file, origins);
+    writeConfig(input, paths, text);
     file.close();
     return messages;
 }

@@ -42,9 +42,13 @@ std::vector<std::string> checkHeader(const Header& header);
 void writeConfig(const GenerationInput& input, const store::WorkingPaths& paths,
                  store::LineSink& out);
 
+class LineOrigins;
+
 // The run as the window starts it: checks, then the text written to "Temporary.cpp".
-// Returns the check messages; when there are any, the file is left as it was.
+// Returns the check messages; when there are any, the file is left as it was. Given
+// `origins`, it notes where each line that holds typed text came from.
 std::vector<std::string> runGeneration(const GenerationInput& input,
-                                       const store::WorkingPaths& paths);
+                                       const store::WorkingPaths& paths,
+                                       LineOrigins* origins = nullptr);
 
 } // namespace quorvex::generator

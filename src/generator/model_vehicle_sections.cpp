@@ -4,6 +4,7 @@
 
 #include "sections.h"
 
+#include "generated_text.h"
 #include "line_pieces.h"
 #include "store/record_layouts.h"
 
@@ -142,14 +143,16 @@ std::optional<std::size_t> vehicleType(std::string_view text) {
     return type;
 }
 
-void writeVehicle(const store::Record& r, store::LineSink& out) {
+void writeVehicle(const store::Record& r, GeneratedText& out) {
+    out.beginEntry(Section::Vehicles, r.text(kVehicleName));
     out.line("");
     if (const auto type = vehicleType(r.text(kVehicleType)))
-        out.line(cat({"    class ", r.text(kVehicleName), kVehicleSuffix[*type]}));
+        out.from(kVehicleName)
+            .line(cat({"    class ", r.text(kVehicleName), kVehicleSuffix[*type]}));
     out.line("    {");
     for (std::size_t f = kFirstVehicleAttribute; f < kVehicleFields.size(); ++f)
         if (const auto value = r.text(f); !value.empty())
-            out.line(cat({"        ", kVehicleFields[f].name, "=\"", value, "\";"}));
+            out.from(f).line(cat({"        ", kVehicleFields[f].name, "=\"", value, "\";"}));
     bool anyHandler = false;
     for (std::size_t handler : kEventHandlers)
         anyHandler = anyHandler || !r.text(handler).empty();
@@ -160,27 +163,35 @@ void writeVehicle(const store::Record& r, store::LineSink& out) {
         // Each line is named after its field: "Init = ", "Killed = ", ...
         for (std::size_t handler : kEventHandlers)
             if (const auto value = r.text(handler); !value.empty())
-                out.line(cat({"        ", kVehicleFields[handler].name, " = ", value, ";"}));
+                out.from(handler).line(
+                    cat({"        ", kVehicleFields[handler].name, " = ", value, ";"}));
         out.line("        };");
     }
     out.line("    };");
 }
 } // namespace
 
-void writeCfgModels(const store::WorkingPaths& paths, store::LineSink& out) {
+void writeCfgModels(const store::WorkingPaths& paths, store::LineSink& sink) {
+    std::optional<GeneratedText> own;
+    GeneratedText& out = GeneratedText::of(sink, own);
     for (std::string_view line : kModelsOpening)
         out.line(line);
     paths.recordFile(store::WorkingFile::Models).forEach([&](const store::Record& r) {
-        out.line(cat({"    class ", r.text(kModelName), ": Default"}));
+        out.beginEntry(Section::Models, r.text(kModelName));
+        out.from(kModelName).line(cat({"    class ", r.text(kModelName), ": Default"}));
         out.line("    {");
-        out.line(cat({"        sectionsInherit=\"", r.text(kSectionsInherit), "\";"}));
-        out.line(cat({"        sections[] = {\"", r.text(kSectionName), "\"};"}));
+        out.from(kSectionsInherit)
+            .line(cat({"        sectionsInherit=\"", r.text(kSectionsInherit), "\";"}));
+        out.from(kSectionName)
+            .line(cat({"        sections[] = {\"", r.text(kSectionName), "\"};"}));
         out.line("    };");
     });
     out.line("};");
 }
 
-void writeCfgVehicles(const store::WorkingPaths& paths, store::LineSink& out) {
+void writeCfgVehicles(const store::WorkingPaths& paths, store::LineSink& sink) {
+    std::optional<GeneratedText> own;
+    GeneratedText& out = GeneratedText::of(sink, own);
     for (std::string_view line : kVehiclesOpening)
         out.line(line);
     const auto file = paths.recordFile(store::WorkingFile::Vehicles);

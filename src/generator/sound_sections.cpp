@@ -2,9 +2,11 @@
 
 #include "sections.h"
 
+#include "generated_text.h"
 #include "line_pieces.h"
 #include "store/record_layouts.h"
 
+#include <optional>
 #include <string_view>
 
 namespace quorvex::generator {
@@ -19,27 +21,35 @@ void openSection(std::string_view name, store::LineSink& out) {
 }
 } // namespace
 
-void writeCfgSounds(const store::WorkingPaths& paths, store::LineSink& out) {
+void writeCfgSounds(const store::WorkingPaths& paths, store::LineSink& sink) {
+    std::optional<GeneratedText> own;
+    GeneratedText& out = GeneratedText::of(sink, own);
     openSection("CfgSounds", out);
     paths.recordFile(store::WorkingFile::Sounds).forEach([&](const store::Record& r) {
-        out.line(cat({"    class ", r.text(kEntryName)}));
+        out.beginEntry(Section::Sounds, r.text(kEntryName));
+        out.from(kEntryName).line(cat({"    class ", r.text(kEntryName)}));
         out.line("    {");
-        out.line(cat({"        sound[] = {\"", r.text(kFileName), "\",db", r.text(kSoundLevel),
-                      ",1.000000};"}));
-        out.line(cat({"        name = \"", r.text(kInGameName), "\";"}));
-        out.line(cat({"        titles[]={", r.text(kTitles), "};"}));
+        out.from(kFileName, kSoundLevel)
+            .line(cat({"        sound[] = {\"", r.text(kFileName), "\",db", r.text(kSoundLevel),
+                       ",1.000000};"}));
+        out.from(kInGameName).line(cat({"        name = \"", r.text(kInGameName), "\";"}));
+        out.from(kTitles).line(cat({"        titles[]={", r.text(kTitles), "};"}));
         out.line("    };");
     });
     out.line("};");
 }
 
-void writeCfgMusic(const store::WorkingPaths& paths, store::LineSink& out) {
+void writeCfgMusic(const store::WorkingPaths& paths, store::LineSink& sink) {
+    std::optional<GeneratedText> own;
+    GeneratedText& out = GeneratedText::of(sink, own);
     openSection("CfgMusic", out);
     paths.recordFile(store::WorkingFile::Music).forEach([&](const store::Record& r) {
-        out.line(cat({"    class ", r.text(kEntryName)}));
+        out.beginEntry(Section::Music, r.text(kEntryName));
+        out.from(kEntryName).line(cat({"    class ", r.text(kEntryName)}));
         out.line("    {");
-        out.line(cat({"        sound[] = {\"", r.text(kFileName), "\",1.000000,1.000000};"}));
-        out.line(cat({"        name = \"", r.text(kInGameName), "\";"}));
+        out.from(kFileName).line(
+            cat({"        sound[] = {\"", r.text(kFileName), "\",1.000000,1.000000};"}));
+        out.from(kInGameName).line(cat({"        name = \"", r.text(kInGameName), "\";"}));
         out.line("    };");
     });
     out.line("};");
