@@ -4,8 +4,10 @@
 #include "header_clock.h"
 #include "line_boxes.h"
 #include "preview_memo.h"
+#include "problems_window.h"
 #include "ui_main_window.h"
 
+#include "config/document.h"
 #include "editors/action_guard.h"
 #include "editors/ammo_weapon_pages.h"
 #include "editors/model_page.h"
@@ -18,7 +20,10 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
 #include <QPixmap>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QTimer>
@@ -57,21 +62,32 @@ TForm1::TForm1(Services& services, QWidget* parent)
     : QMainWindow(parent), services_(services), ui_(std::make_unique<Ui::TForm1>()),
       paths_(QDir::currentPath().toStdString()) {
     ui_->setupUi(this);
-    switches_[static_cast<std::size_t>(Section::Models)] = {ui_->CheckBox7, ui_->ModelPanel};
-    switches_[static_cast<std::size_t>(Section::Vehicles)] = {ui_->CheckBox6, ui_->VehiclePanel};
-    switches_[static_cast<std::size_t>(Section::Sounds)] = {ui_->CheckBox10, ui_->SoundsPanel};
-    switches_[static_cast<std::size_t>(Section::Music)] = {ui_->CheckBox11, ui_->MusicPanel};
-    switches_[static_cast<std::size_t>(Section::Ammo)] = {ui_->CheckBox8, ui_->AmmoPanel};
-    switches_[static_cast<std::size_t>(Section::Weapons)] = {ui_->CheckBox9, ui_->WeaponsPanel};
-    for (const auto& s : switches_)
-        s.panel->hide();
-
     soundsPage_ = new editors::SoundsPage(ui_->SoundsPanel, services_, paths_);
     musicPage_ = new editors::MusicPage(ui_->MusicPanel, services_, paths_);
     modelPage_ = new editors::ModelPage(ui_->ModelPanel, services_, paths_);
     vehiclePage_ = new editors::VehiclePage(ui_->VehiclePanel, services_, paths_);
     ammoPage_ = new editors::AmmoPage(ui_->AmmoPanel, services_, paths_);
     weaponPage_ = new editors::WeaponPage(ui_->WeaponsPanel, services_, paths_);
+
+    // Each section's switch, panel and entry list (the pages have built their lists).
+    const struct {
+        Section section;
+        QCheckBox* box;
+        QWidget* panel;
+        const char* entries;
+    } sections[] = {
+        {Section::Models, ui_->CheckBox7, ui_->ModelPanel, "ModelListbox1"},
+        {Section::Vehicles, ui_->CheckBox6, ui_->VehiclePanel, "ListBox7"},
+        {Section::Sounds, ui_->CheckBox10, ui_->SoundsPanel, "ListBox1"},
+        {Section::Music, ui_->CheckBox11, ui_->MusicPanel, "ListBox2"},
+        {Section::Ammo, ui_->CheckBox8, ui_->AmmoPanel, "ListBox5"},
+        {Section::Weapons, ui_->CheckBox9, ui_->WeaponsPanel, "ListBox3"},
+    };
+    for (const auto& s : sections) {
+        switches_[static_cast<std::size_t>(s.section)] = {
+            s.box, s.panel, s.panel->findChild<QListWidget*>(QLatin1String(s.entries))};
+        s.panel->hide();
+    }
     using store::WorkingFile;
     pageResets_[static_cast<std::size_t>(WorkingFile::Sounds)] = [this] { soundsPage_->reset(); };
     pageResets_[static_cast<std::size_t>(WorkingFile::Music)] = [this] { musicPage_->reset(); };
@@ -81,6 +97,13 @@ TForm1::TForm1(Services& services, QWidget* parent)
     };
     pageResets_[static_cast<std::size_t>(WorkingFile::Ammo)] = [this] { ammoPage_->reset(); };
     pageResets_[static_cast<std::size_t>(WorkingFile::Weapons)] = [this] { weaponPage_->reset(); };
+
+    problemsWindow_ = new ProblemsWindow(this);
+    problemsWindow_->onPicked(
+        [this](std::size_t k) { editors::guarded(services_, [this, k] { showProblem(k); }); });
+    problemsStatus_ = new QLabel(this);
+    problemsStatus_->setObjectName(QStringLiteral("ProblemsStatus"));
+    statusBar()->addWidget(problemsStatus_, 1);
 
     setUpLook();
     connectHandlers();
@@ -138,6 +161,7 @@ void TForm1::connectHandlers() {
     const std::pair<QAction*, Handler> menuItems[] = {
         {ui_->LoadConfigFile1, &TForm1::LoadConfigFile1Click},
         {ui_->GeneratePreview1, &TForm1::GeneratePreview1Click},
+        {ui_->CheckConfig1, &TForm1::CheckConfig1Click},
         {ui_->SaveConfigFile2, &TForm1::SaveConfigFile2Click},
         {ui_->About1, &TForm1::About1Click},
         {ui_->VantrysConfigList1, &TForm1::VantrysConfigList1Click},
@@ -269,7 +293,14 @@ generator::GenerationInput TForm1::generationInput() const {
 }
 
 void TForm1::LLWYTHO() {
-    for (const std::string& message : generator::runGeneration(generationInput(), paths_))
+    // The file about to be rewritten loses its sources; they come back with the new text,
+    // or with the old one when the run writes nothing.
+    std::optional<generator::LineOrigins> before = std::move(lineOrigins_);
+    lineOrigins_.reset();
+    generator::LineOrigins origins;
+    const auto messages = generator::runGeneration(generationInput(), paths_, &origins);
+    lineOrigins_ = messages.empty() ? std::move(origins) : std::move(before);
+    for (const std::string& message : messages)
         services_.message(fromBytes(message));
 }
 
@@ -281,6 +312,43 @@ void TForm1::GeneratePreview1Click() {
     for (const std::string& line : store::readTextLines(paths_.path(store::WorkingFile::Temporary)))
         lines << fromBytes(line);
     ui_->Memo1->setLines(lines);
+    checkGeneratedText();
+}
+
+void TForm1::checkGeneratedText() {
+    const std::string& path = paths_.path(store::WorkingFile::Temporary);
+    problems_ =
+        config::checkText(store::readText(path), store::spec(store::WorkingFile::Temporary).name);
+    if (lineOrigins_)
+        lineOrigins_->describeAll(problems_);
+    problemsWindow_->setProblems(problems_);
+    problemsStatus_->setText(ProblemsWindow::summary(problems_));
+}
+
+void TForm1::CheckConfig1Click() {
+    checkGeneratedText();
+    problemsWindow_->showOnTop();
+}
+
+void TForm1::showProblem(std::size_t k) {
+    if (k >= problems_.size())
+        return;
+    const config::Diagnostic& problem = problems_[k];
+    if (problem.fileIndex != 0)
+        return;
+    ui_->Memo1->selectLine(static_cast<int>(problem.line));
+    const auto source = lineOrigins_ ? lineOrigins_->at(problem.line) : std::nullopt;
+    if (!source || !source->section)
+        return;
+    // The entry is picked in its list as a click would pick it, on its page.
+    const auto& s = switches_[static_cast<std::size_t>(*source->section)];
+    QListWidget* list = s.entries;
+    if (source->entry >= static_cast<std::size_t>(list->count()))
+        return;
+    ui_->TabbedNotebook1->setCurrentWidget(s.panel->parentWidget());
+    const int row = static_cast<int>(source->entry);
+    list->setCurrentRow(row);
+    emit list->itemClicked(list->item(row));
 }
 
 void TForm1::LoadConfigFile1Click() {

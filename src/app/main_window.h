@@ -2,6 +2,8 @@
 
 #include "services.h"
 
+#include "config/diagnostic.h"
+#include "generator/generated_text.h"
 #include "generator/generation_run.h"
 #include "store/working_files.h"
 
@@ -11,8 +13,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QCheckBox;
+class QLabel;
+class QListWidget;
 
 namespace Ui {
 class TForm1;
@@ -30,6 +36,7 @@ class WeaponPage;
 namespace quorvex::app {
 
 class PreviewMemo;
+class ProblemsWindow;
 class TForm2;
 
 // The main window: header boxes, section switches, the notebook of section pages and the
@@ -73,6 +80,12 @@ public:
     void SaveConfigFile2Click();
     // The generation run: checks, then "Temporary.cpp" rewritten.
     void LLWYTHO();
+    // Checks "Temporary.cpp" as the game would read it and shows the Problems window.
+    void CheckConfig1Click();
+    // What the last check of the generated text found, in the order listed.
+    const std::vector<config::Diagnostic>& problems() const { return problems_; }
+    // Shows problem `k` of the list: its line in the preview, its entry on its page.
+    void showProblem(std::size_t k);
 
     const store::WorkingPaths& paths() const { return paths_; }
 
@@ -81,13 +94,17 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // A section's check box and the panel that carries its page.
+    // A section's check box, the panel that carries its page, and the page's entry list.
     struct SectionSwitch {
         QCheckBox* box = nullptr;
         QWidget* panel = nullptr;
+        QListWidget* entries = nullptr;
     };
 
     void applySwitch(generator::Section section);
+    // Checks "Temporary.cpp" and shows what was found in the status line and the Problems
+    // window, without opening it.
+    void checkGeneratedText();
     generator::GenerationInput generationInput() const;
     void setUpLook();
     void connectHandlers();
@@ -107,6 +124,11 @@ private:
     // indexed by WorkingFile.
     std::array<std::function<void()>, store::kWorkingFiles.size()> pageResets_{};
     std::array<SectionSwitch, generator::kSectionCount> switches_{}; // indexed by Section
+    // Where the lines of "Temporary.cpp" came from, while the file is the last run's text.
+    std::optional<generator::LineOrigins> lineOrigins_;
+    std::vector<config::Diagnostic> problems_;
+    ProblemsWindow* problemsWindow_ = nullptr;
+    QLabel* problemsStatus_ = nullptr;
     bool workingFilesCreated_ = false;
     bool shownOnce_ = false;
     bool PreviewGenerated = false;

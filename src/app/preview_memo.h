@@ -14,6 +14,8 @@ public:
     void setLines(const QStringList& lines);
     void clearLines();
     const QStringList& lines() const { return lines_; }
+    // Selects line `line` (from 1) and scrolls it into view.
+    void selectLine(int line);
 
 private:
     QStringList lines_;

@@ -173,7 +173,7 @@ std::vector<std::string> splitLines(std::string_view text) {
     return lines;
 }
 
-std::vector<std::string> readTextLines(const std::string& path) {
+std::string readText(const std::string& path) {
     const char* const op = "Read text";
     PosixFile file(op, path, PosixFile::Mode::ReadOnly);
     const auto size = static_cast<std::size_t>(file.size());
@@ -185,7 +185,11 @@ std::vector<std::string> readTextLines(const std::string& path) {
     if (size > 0)
         file.readExact(0, text.data(), size);
     file.close();
-    return splitLines(text);
+    return text;
+}
+
+std::vector<std::string> readTextLines(const std::string& path) {
+    return splitLines(readText(path));
 }
 
 } // namespace quorvex::store

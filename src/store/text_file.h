@@ -64,6 +64,9 @@ void saveTextFile(const std::string& path, std::string_view text);
 // once shown; a generated text is far smaller than this.
 inline constexpr std::size_t kMostTextBytes = std::size_t{256} << 20;
 
+// The bytes of a text file, refused as readTextLines refuses them.
+std::string readText(const std::string& path);
+
 // The lines of a text file, without their line ends (CR LF, LF or CR). A final line end
 // opens no further line, and an empty file reads as one empty line. A file larger than
 // kMostTextBytes is refused with StoreError before anything is read.

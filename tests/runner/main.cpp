@@ -47,9 +47,11 @@ them.
 Statements:
 %1
 NAME is a control's object name (TForm2.NAME for the About window's controls); TForm1
-and TForm2 are the windows. DATETIME is written 2024-12-14T13:18:05 (local time), LOCALE
-as en_GB. INDEX counts from 0, LINE from 1. FILE, GOLDEN, DOCUMENT and PAGE are words,
-or texts when they hold blanks (save "cancel" saves a file named cancel). A text is
+and TForm2 are the windows. The main window's own windows are named like its controls:
+ProblemsWindow, with ProblemsSummary and ProblemsList. DATETIME is written
+2024-12-14T13:18:05 (local time), LOCALE as en_GB. INDEX counts from 0, LINE and K
+from 1. FILE, GOLDEN, DOCUMENT and PAGE are words, or texts when they hold blanks
+(save "cancel" saves a file named cancel). A text is
 written in double quotes with \" \\ \t \r \n; "ab"*3 repeats it; "a" + "b" joins texts.
 ${DIR} in a text is the scenario's temporary directory (absolute, no trailing /).
 One statement a line; blank lines and lines whose first non-blank is # are skipped.

@@ -68,6 +68,8 @@ constexpr FormText kForms[] = {
     {Op::ExpectRecords, Phase::Anytime, "expect records FILE N"},
     {Op::ExpectField, Phase::Anytime, "expect field FILE INDEX FIELD TEXT"},
     {Op::ExpectRunning, Phase::Anytime, "expect running yes|no"},
+    {Op::ExpectProblems, Phase::Anytime, "expect problems N"},
+    {Op::ExpectProblem, Phase::Anytime, "expect problem K LINE TEXT"},
 };
 
 enum class Slot {
@@ -102,13 +104,13 @@ Slot slotOf(const QString& word) {
     if (word == word.toLower())
         return Slot::Literal;
     static const std::pair<const char*, Slot> placeholders[] = {
-        {"NAME", Slot::Word},         {"NEXT", Slot::Word},     {"FIELD", Slot::Word},
-        {"INDEX", Slot::Integer},     {"X", Slot::Integer},     {"Y", Slot::Integer},
-        {"N", Slot::Count},           {"W", Slot::Count},       {"H", Slot::Count},
-        {"WIDTH", Slot::Positive},    {"LINE", Slot::Positive}, {"TEXT", Slot::Text},
-        {"TEXT...", Slot::Texts},     {"FILE", Slot::Path},     {"GOLDEN", Slot::Path},
-        {"DOCUMENT", Slot::Path},     {"PAGE", Slot::Path},     {"DATETIME", Slot::DateTime},
-        {"LOCALE", Slot::LocaleName},
+        {"NAME", Slot::Word},         {"NEXT", Slot::Word},         {"FIELD", Slot::Word},
+        {"INDEX", Slot::Integer},     {"X", Slot::Integer},         {"Y", Slot::Integer},
+        {"N", Slot::Count},           {"W", Slot::Count},           {"H", Slot::Count},
+        {"WIDTH", Slot::Positive},    {"LINE", Slot::Positive},     {"K", Slot::Positive},
+        {"TEXT", Slot::Text},         {"TEXT...", Slot::Texts},     {"FILE", Slot::Path},
+        {"GOLDEN", Slot::Path},       {"DOCUMENT", Slot::Path},     {"PAGE", Slot::Path},
+        {"DATETIME", Slot::DateTime}, {"LOCALE", Slot::LocaleName},
     };
     for (const auto& [name, slot] : placeholders)
         if (word == QLatin1String(name))

@@ -68,6 +68,8 @@ enum class Op {
     ExpectRecords,
     ExpectField,
     ExpectRunning,
+    ExpectProblems,
+    ExpectProblem,
 };
 
 // Where a statement may stand: setup only before `start`, actions only after it.

@@ -5,10 +5,14 @@
 #include "temp_dir.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -111,4 +115,36 @@ TEST_F(MainWindowTest, APreviewTextOfAbsurdSizeIsRefused) {
         ASSERT_NE(memo, nullptr);
         EXPECT_TRUE(memo->lines().isEmpty());
     }
+}
+
+// A problem picked in the Problems window shows its line in the preview and its entry on
+// its page, loaded as a click on the entry loads it.
+TEST_F(MainWindowTest, APickedProblemShowsItsLineAndItsEntry) {
+    window->paths().createAll();
+    auto box = [&](const char* name) {
+        return window->findChild<QLineEdit*>(QString::fromLatin1(name));
+    };
+    window->findChild<QCheckBox*>(QStringLiteral("CheckBox7"))->click();
+    for (const char* model : {"m0", "m1"}) {
+        box("LabeledEdit1")->setText(QString::fromLatin1(model));
+        box("LabeledEdit2")->setText(QString::fromLatin1(model == std::string("m1") ? "a\"b" : ""));
+        window->findChild<QPushButton*>(QStringLiteral("Button16"))->click();
+    }
+    box("Edit2")->setText(QStringLiteral("TST"));
+    box("Edit5")->setText(QStringLiteral("1.75"));
+    window->GeneratePreview1Click();
+    ASSERT_FALSE(window->problems().empty());
+    const auto& problem = window->problems().front();
+    EXPECT_EQ(problem.origin, "CfgModels page, model m1, SectionsInherit");
+
+    window->showProblem(0);
+    auto* memo = window->findChild<quorvex::app::PreviewMemo*>(QStringLiteral("Memo1"));
+    EXPECT_EQ(memo->textCursor().selectedText(), memo->lines()[problem.line - 1]);
+    EXPECT_EQ(window->findChild<QTabWidget*>(QStringLiteral("TabbedNotebook1"))
+                  ->currentWidget()
+                  ->objectName(),
+              QStringLiteral("ModelsPage"));
+    EXPECT_EQ(window->findChild<QListWidget*>(QStringLiteral("ModelListbox1"))->currentRow(), 1);
+    EXPECT_EQ(box("LabeledEdit2")->text(), QStringLiteral("a\"b"));
+    EXPECT_TRUE(services.messages.isEmpty());
 }
