@@ -7,6 +7,7 @@
 #include "text.h"
 #include "ui_vehicle_panel.h"
 
+#include "generator/section_tables.h"
 #include "store/record_layouts.h"
 
 namespace quorvex::editors {
@@ -15,9 +16,7 @@ namespace {
 using namespace store::vehicle_field;
 
 // The base types, in list order; a record keeps the position.
-constexpr std::string_view kVehicleTypes[] = {
-    "House", "APC (M113)", "MBT (M1A1)", "Machine Gun (M2)", "Helicopter (AH64)", "Soldier",
-};
+using generator::kVehicleTypes;
 
 const QString kNoVehicleSelected = QStringLiteral("[No Vehicle Selected]");
 

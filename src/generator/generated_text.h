@@ -5,6 +5,7 @@
 // found later in the text can then name the page, the entry and the field behind it.
 
 #include "generation_run.h"
+#include "section_tables.h"
 
 #include "config/diagnostic.h"
 #include "store/text_file.h"
@@ -16,16 +17,6 @@
 #include <vector>
 
 namespace quorvex::generator {
-
-// The header boxes whose text the run writes, in the order the window numbers them.
-enum class HeaderBox : std::uint8_t {
-    Comment,
-    AddonName,
-    Units,
-    Weapons,
-    RequiredAddons,
-    RequiredVersion
-};
 
 // Where one line of the text came from.
 struct LineSource {
