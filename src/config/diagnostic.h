@@ -35,6 +35,7 @@ enum class Code {
     TooManyProblems,
     DuplicateProperty,
     DuplicateClass,
+    NotLoaded,
 };
 
 struct CodeInfo {
@@ -45,7 +46,7 @@ struct CodeInfo {
 };
 
 // clang-format off
-inline constexpr std::array<CodeInfo, 23> kCodes{{
+inline constexpr std::array<CodeInfo, 24> kCodes{{
     {Code::UnclosedBrace, "unclosed-brace", Severity::Error,
      "close the class with `};` where its body ends"},
     {Code::UnmatchedBrace, "unmatched-brace", Severity::Error,
@@ -92,6 +93,8 @@ inline constexpr std::array<CodeInfo, 23> kCodes{{
      "remove one of them; only one value can hold"},
     {Code::DuplicateClass, "duplicate-class", Severity::Warning,
      "rename one of them, or make the repeat the same as the first"},
+    {Code::NotLoaded, "not-loaded", Severity::Warning,
+     "no page can hold it: the configuration the pages make leaves it out"},
 }};
 // clang-format on
 
@@ -100,7 +103,7 @@ constexpr bool codesInOrder() {
     for (std::size_t i = 0; i < kCodes.size(); ++i)
         if (kCodes[i].code != static_cast<Code>(i))
             return false;
-    return static_cast<std::size_t>(Code::DuplicateClass) + 1 == kCodes.size();
+    return static_cast<std::size_t>(Code::NotLoaded) + 1 == kCodes.size();
 }
 static_assert(codesInOrder());
 

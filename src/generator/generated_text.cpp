@@ -1,5 +1,7 @@
 #include "generated_text.h"
 
+#include "section_tables.h"
+
 #include "store/record_layouts.h"
 
 #include <algorithm>
@@ -7,21 +9,6 @@
 namespace quorvex::generator {
 
 namespace {
-struct SectionNames {
-    std::string_view page;
-    std::string_view entry; // what one entry is called
-    const store::RecordLayout& (*layout)();
-};
-// Indexed by Section.
-const SectionNames kSectionNames[kSectionCount] = {
-    {"CfgModels page", "model", &store::TModelRec},
-    {"CfgVehicles page", "vehicle", &store::TVehicleRec},
-    {"CfgSounds page", "sound", &store::TSoundRec},
-    {"CfgMusic page", "music", &store::TSoundRec},
-    {"CfgAmmo page", "ammunition", &store::TAmmoRec},
-    {"CfgWeapons page", "weapon", &store::TWeaponRec},
-};
-
 // Indexed by HeaderBox: the boxes as the window numbers and names them.
 constexpr std::string_view kHeaderBoxNames[] = {
     "box 1, comment",         "box 2, name of addon",   "box 3, list of units",
@@ -29,7 +16,7 @@ constexpr std::string_view kHeaderBoxNames[] = {
 };
 
 std::string fieldName(Section section, std::size_t field) {
-    const auto& layout = kSectionNames[static_cast<std::size_t>(section)].layout();
+    const auto& layout = kSectionPages[static_cast<std::size_t>(section)].layout();
     const std::string_view name = layout.field(field).name;
     if (name == "EntryName")
         return "name";
@@ -63,7 +50,7 @@ std::string LineOrigins::describe(std::uint32_t line) const {
     if (!source->section)
         return "header, " + std::string(kHeaderBoxNames[source->field]);
     const Section section = *source->section;
-    const auto& names = kSectionNames[static_cast<std::size_t>(section)];
+    const auto& names = kSectionPages[static_cast<std::size_t>(section)];
     const auto& entries = names_[static_cast<std::size_t>(section)];
     std::string text(names.page);
     text.append(", ").append(names.entry);

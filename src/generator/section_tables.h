@@ -162,6 +162,22 @@ inline constexpr std::string_view kSectionClass[kSectionCount] = {
     "CfgModels", "CfgVehicles", "CfgSounds", "CfgMusic", "CfgAmmo", "CfgWeapons",
 };
 
+// Indexed by Section: how messages name a section's page, one of its entries, and the
+// layout of its records.
+struct SectionPage {
+    std::string_view page;
+    std::string_view entry;
+    const store::RecordLayout& (*layout)();
+};
+inline constexpr SectionPage kSectionPages[kSectionCount] = {
+    {"CfgModels page", "model", &store::TModelRec},
+    {"CfgVehicles page", "vehicle", &store::TVehicleRec},
+    {"CfgSounds page", "sound", &store::TSoundRec},
+    {"CfgMusic page", "music", &store::TSoundRec},
+    {"CfgAmmo page", "ammunition", &store::TAmmoRec},
+    {"CfgWeapons page", "weapon", &store::TWeaponRec},
+};
+
 // ---- CfgModels ----
 
 inline constexpr std::string_view kModelsOpening[] = {
