@@ -97,6 +97,11 @@ TForm1::TForm1(Services& services, QWidget* parent)
     };
     pageResets_[static_cast<std::size_t>(WorkingFile::Ammo)] = [this] { ammoPage_->reset(); };
     pageResets_[static_cast<std::size_t>(WorkingFile::Weapons)] = [this] { weaponPage_->reset(); };
+    const auto loadInto = [](auto* page) {
+        return [page](const store::Record& record) { page->load(record); };
+    };
+    pageLoads_ = {loadInto(modelPage_), loadInto(vehiclePage_), loadInto(soundsPage_),
+                  loadInto(musicPage_), loadInto(ammoPage_),    loadInto(weaponPage_)};
 
     problemsWindow_ = new ProblemsWindow(this);
     problemsWindow_->onPicked(
@@ -145,6 +150,7 @@ void TForm1::setUpLook() {
 
     ui_->LoadConfigFile1->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
     ui_->SaveConfigFile2->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    ui_->OpenConfigFile1->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     ui_->GeneratePreview1->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     ui_->Edit1->setFocus();
 }
@@ -163,6 +169,7 @@ void TForm1::connectHandlers() {
         {ui_->GeneratePreview1, &TForm1::GeneratePreview1Click},
         {ui_->CheckConfig1, &TForm1::CheckConfig1Click},
         {ui_->SaveConfigFile2, &TForm1::SaveConfigFile2Click},
+        {ui_->OpenConfigFile1, &TForm1::OpenConfigFile1Click},
         {ui_->About1, &TForm1::About1Click},
         {ui_->VantrysConfigList1, &TForm1::VantrysConfigList1Click},
         {ui_->TholmersConfigTutorial1, &TForm1::TholmersConfigTutorial1Click},
@@ -321,6 +328,7 @@ void TForm1::checkGeneratedText() {
         config::checkText(store::readText(path), store::spec(store::WorkingFile::Temporary).name);
     if (lineOrigins_)
         lineOrigins_->describeAll(problems_);
+    problemsInPreview_ = true;
     problemsWindow_->setProblems(problems_);
     problemsStatus_->setText(ProblemsWindow::summary(problems_));
 }
@@ -334,7 +342,7 @@ void TForm1::showProblem(std::size_t k) {
     if (k >= problems_.size())
         return;
     const config::Diagnostic& problem = problems_[k];
-    if (problem.fileIndex != 0)
+    if (problem.fileIndex != 0 || !problemsInPreview_)
         return;
     ui_->Memo1->selectLine(static_cast<int>(problem.line));
     const auto source = lineOrigins_ ? lineOrigins_->at(problem.line) : std::nullopt;
@@ -354,6 +362,10 @@ void TForm1::showProblem(std::size_t k) {
 void TForm1::LoadConfigFile1Click() {
     if (!services_.confirm(QStringLiteral("Create New Config File? (All data will be lost)")))
         return;
+    clearConfig();
+}
+
+void TForm1::clearConfig() {
     // Each page is emptied right after its own file, so a file that cannot be emptied
     // leaves no page showing entries that its file no longer holds.
     for (const auto& file : store::kWorkingFiles) {
@@ -368,6 +380,57 @@ void TForm1::LoadConfigFile1Click() {
         s.box->setChecked(false);
         s.panel->hide();
     }
+}
+
+void TForm1::OpenConfigFile1Click() {
+    if (!services_.confirm(QStringLiteral("Open Config File? (All data will be lost)")))
+        return;
+    const std::optional<QString> chosen = services_.openFileName();
+    if (!chosen)
+        return;
+    // The whole text is read and checked before anything is touched: a text with errors
+    // leaves the window and the working files as they were.
+    const generator::OpenedConfig opened =
+        generator::readConfigFile(QFile::encodeName(*chosen).toStdString());
+    if (opened.loadable)
+        loadConfig(opened);
+    showOpenProblems(opened);
+}
+
+void TForm1::loadConfig(const generator::OpenedConfig& opened) {
+    // What was listed belongs to the text about to go; should a working file fail below,
+    // the list must not speak for a load that did not finish.
+    problems_.clear();
+    problemsWindow_->setProblems(problems_);
+    problemsStatus_->clear();
+    lineOrigins_.reset();
+    clearConfig();
+    const generator::Header& h = opened.header;
+    const std::pair<QLineEdit*, const std::string*> boxes[] = {
+        {ui_->Edit1, &h.comment}, {ui_->Edit2, &h.addonName},      {ui_->Edit3, &h.units},
+        {ui_->Edit4, &h.weapons}, {ui_->Edit7, &h.requiredAddons}, {ui_->Edit5, &h.requiredVersion},
+    };
+    for (const auto& [box, text] : boxes)
+        box->setText(fromBytes(*text));
+    for (std::size_t s = 0; s < switches_.size(); ++s) {
+        switches_[s].box->setChecked(opened.sections[s]);
+        switches_[s].panel->setVisible(opened.sections[s]);
+    }
+    // Each record goes to its file, then into its list, as Add does: a failed write ends
+    // the load there, with the entries before it in place on their pages.
+    for (std::size_t s = 0; s < generator::kSectionCount; ++s)
+        for (const store::Record& record : opened.entries[s])
+            pageLoads_[s](record);
+}
+
+void TForm1::showOpenProblems(const generator::OpenedConfig& opened) {
+    problems_ = opened.problems;
+    problemsInPreview_ = false;
+    problemsWindow_->setProblems(problems_);
+    problemsStatus_->setText(
+        ProblemsWindow::openSummary(opened.loadable, opened.leftOut, problems_));
+    if (!problems_.empty())
+        problemsWindow_->showOnTop();
 }
 
 void TForm1::SaveConfigFile2Click() {

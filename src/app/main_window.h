@@ -3,6 +3,7 @@
 #include "services.h"
 
 #include "config/diagnostic.h"
+#include "generator/config_reader.h"
 #include "generator/generated_text.h"
 #include "generator/generation_run.h"
 #include "store/working_files.h"
@@ -76,13 +77,16 @@ public:
     // Asks the system to open a help document; the result is not looked at.
     void ExecuteFile(const QString& fileName);
     void LoadConfigFile1Click();
+    // Replaces the configuration by one read from a saved config file.
+    void OpenConfigFile1Click();
     void GeneratePreview1Click();
     void SaveConfigFile2Click();
     // The generation run: checks, then "Temporary.cpp" rewritten.
     void LLWYTHO();
     // Checks "Temporary.cpp" as the game would read it and shows the Problems window.
     void CheckConfig1Click();
-    // What the last check of the generated text found, in the order listed.
+    // What the last check of the generated text (or the last Open Config File) found, in
+    // the order listed.
     const std::vector<config::Diagnostic>& problems() const { return problems_; }
     // Shows problem `k` of the list: its line in the preview, its entry on its page.
     void showProblem(std::size_t k);
@@ -105,6 +109,13 @@ private:
     // Checks "Temporary.cpp" and shows what was found in the status line and the Problems
     // window, without opening it.
     void checkGeneratedText();
+    // New Config File's work once confirmed: every working file and page emptied, the
+    // preview, the header boxes and the section switches cleared.
+    void clearConfig();
+    // Loads an opened config into the emptied window, through the pages as Add would.
+    void loadConfig(const generator::OpenedConfig& opened);
+    // Lists what an Open found (or refused) in the status line and the Problems window.
+    void showOpenProblems(const generator::OpenedConfig& opened);
     generator::GenerationInput generationInput() const;
     void setUpLook();
     void connectHandlers();
@@ -123,10 +134,14 @@ private:
     // What New Config File does to the page of each working file, once the file is empty;
     // indexed by WorkingFile.
     std::array<std::function<void()>, store::kWorkingFiles.size()> pageResets_{};
+    // Open Config File's Add of a record read from a config, indexed by Section.
+    std::array<std::function<void(const store::Record&)>, generator::kSectionCount> pageLoads_{};
     std::array<SectionSwitch, generator::kSectionCount> switches_{}; // indexed by Section
     // Where the lines of "Temporary.cpp" came from, while the file is the last run's text.
     std::optional<generator::LineOrigins> lineOrigins_;
     std::vector<config::Diagnostic> problems_;
+    // Whether problems_ are lines of the preview's text, not of a file opened.
+    bool problemsInPreview_ = true;
     ProblemsWindow* problemsWindow_ = nullptr;
     QLabel* problemsStatus_ = nullptr;
     bool workingFilesCreated_ = false;

@@ -36,6 +36,15 @@ QString ProblemsWindow::summary(const std::vector<config::Diagnostic>& problems)
     return count + QStringLiteral(", first: ") + oneLine(problems.front());
 }
 
+QString ProblemsWindow::openSummary(bool opened, std::size_t leftOut,
+                                    const std::vector<config::Diagnostic>& problems) {
+    if (!opened)
+        return QStringLiteral("Not opened: ") + summary(problems);
+    const QString loaded = leftOut == 0 ? QStringLiteral("Opened: everything loaded")
+                                        : QStringLiteral("Opened: %1 left out").arg(leftOut);
+    return problems.empty() ? loaded : loaded + QStringLiteral("; ") + summary(problems);
+}
+
 void ProblemsWindow::setProblems(const std::vector<config::Diagnostic>& problems) {
     ui_->ProblemsSummary->setText(summary(problems));
     ui_->ProblemsList->clear();

@@ -30,6 +30,10 @@ public:
 
     // "No problems found", or "3 problems, first: line 57: ...".
     static QString summary(const std::vector<config::Diagnostic>& problems);
+    // After Open Config File: "Opened: everything loaded", "Opened: 2 left out; 2 problems,
+    // first: ...", or "Not opened: 1 problem, first: ...".
+    static QString openSummary(bool opened, std::size_t leftOut,
+                               const std::vector<config::Diagnostic>& problems);
 
 private:
     std::unique_ptr<Ui::ProblemsWindow> ui_;

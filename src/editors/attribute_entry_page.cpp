@@ -110,6 +110,10 @@ void AttributeEntryPage::saveValue() {
     attributes_.saveValue();
 }
 
+void AttributeEntryPage::load(const store::Record& record) {
+    entries_.add(fromBytes(record.text(setup_.nameField)), record);
+}
+
 void AttributeEntryPage::reset() {
     entries_.clearList();
     setup_.nameBox->clear();

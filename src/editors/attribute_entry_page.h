@@ -53,6 +53,9 @@ public:
     // New Config File, once the working file is empty: the list, the boxes and the labels
     // back to no selection. The type choice and the picked attribute stay.
     void reset();
+    // Open Config File: appends an entry read from a config, as Add appends one; the
+    // list shows the name the record holds.
+    void load(const store::Record& record);
 
 protected:
     AttributeEntryPage(Dialogs& dialogs, AttributeEntryPageSetup setup);

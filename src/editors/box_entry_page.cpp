@@ -16,6 +16,10 @@ void BoxEntryPage::reset() {
     resetPage();
 }
 
+void BoxEntryPage::load(const store::Record& record) {
+    entries_.add(fromBytes(record.text(setup_.boxes.front().field)), record);
+}
+
 void BoxEntryPage::addEntry() {
     bool complete = true;
     for (const auto& check : setup_.required) {

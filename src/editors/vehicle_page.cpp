@@ -154,6 +154,10 @@ void VehiclePage::resetPage() {
         box->clear();
 }
 
+void VehiclePage::load(const store::Record& record) {
+    vehicles_.add(fromBytes(record.text(kEntryName)), record);
+}
+
 void VehiclePage::reset() {
     vehicles_.clearList();
     resetPage();

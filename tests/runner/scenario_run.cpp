@@ -239,6 +239,12 @@ private:
         case Op::Save:
             services_.queueSave({text(0), st.line});
             break;
+        case Op::PickCancel:
+            services_.queuePick({std::nullopt, st.line});
+            break;
+        case Op::Pick:
+            services_.queuePick({text(0), st.line});
+            break;
         case Op::Remove:
             remove(text(0));
             break;
@@ -265,6 +271,9 @@ private:
             break;
         case Op::ExpectSaveDialog:
             expectEvent(Event::Kind::SaveDialog, {});
+            break;
+        case Op::ExpectOpenDialog:
+            expectEvent(Event::Kind::OpenDialog, {});
             break;
         case Op::ExpectOpen:
             expectEvent(Event::Kind::Open, text(0));
@@ -553,7 +562,7 @@ private:
             fail(QStringLiteral("expected %1, saw no unchecked dialog").arg(want));
         const Event seen = events.front();
         const bool textMatches =
-            kind == Event::Kind::SaveDialog ||
+            kind == Event::Kind::SaveDialog || kind == Event::Kind::OpenDialog ||
             (kind == Event::Kind::Error ? seen.text.contains(text) : seen.text == text);
         if (seen.kind != kind)
             fail(QStringLiteral("expected %1, saw %2 (during line %3)")
@@ -596,6 +605,12 @@ private:
             fail(QStringLiteral("save %1 (line %2) was never used: no save dialog opened")
                      .arg(s.typed ? quoted(*s.typed) : QStringLiteral("cancel"))
                      .arg(s.line));
+        }
+        if (!services_.picks().empty()) {
+            const QueuedPick& p = services_.picks().front();
+            fail(QStringLiteral("pick %1 (line %2) was never used: no open-file dialog opened")
+                     .arg(p.file ? quoted(*p.file) : QStringLiteral("cancel"))
+                     .arg(p.line));
         }
     }
 
