@@ -46,15 +46,6 @@ private:
     std::size_t at_ = 0;
 };
 
-// The text between `opening` and `closing` when `line` is made of them and it.
-std::optional<std::string_view> between(std::string_view line, std::string_view opening,
-                                        std::string_view closing) {
-    if (line.size() < opening.size() + closing.size() || !line.starts_with(opening) ||
-        !line.ends_with(closing))
-        return std::nullopt;
-    return line.substr(opening.size(), line.size() - opening.size() - closing.size());
-}
-
 // A property line's values, when `line` has its shape.
 struct LineValues {
     std::string_view value;

@@ -578,72 +578,88 @@ private:
                       std::size_t capacity) const {
         const bool list = line.form != Form::Quoted && line.form != Form::Bare;
         const LinePieces pieces = linePieces(indent, line);
-        const std::string shape =
-            "the page writes it as " +
-            quoteText(
-                line.form == Form::SoundLevel
-                    ? cat({skipBlanks(pieces.opening), "...", pieces.middle, "...", pieces.closing})
-                    : cat({skipBlanks(pieces.opening), "...", pieces.closing}));
+        const auto shape = [&] {
+            return "the page writes it as " +
+                   quoteText(line.form == Form::SoundLevel
+                                 ? cat({skipBlanks(pieces.opening), "...", pieces.middle, "...",
+                                        pieces.closing})
+                                 : cat({skipBlanks(pieces.opening), "...", pieces.closing}));
+        };
         if (item.append)
             return notFit("it adds to an inherited list, and the page writes whole lists");
         if (list != (item.kind == NodeKind::Array))
-            return notFit(list ? "it is one value, " + shape : "it is a list, " + shape);
+            return notFit(list ? "it is one value, " + shape() : "it is a list, " + shape());
         const Value& v = item.value;
         Reading r;
-        switch (line.form) {
-        case Form::Quoted:
-            if (v.kind == ValueKind::String) {
-                const auto content = stringContent(v);
-                if (!content)
-                    return notFit("its string holds a double quote, " + shape);
-                r.value = *content;
-            } else {
-                if (const auto macro = macroIn(v.written, true))
-                    return notFit("it uses the macro " + quoteText(*macro) +
-                                  ", which the page would put in quotes");
+        // A bare value or a list's inside, in a statement written as the page writes it,
+        // is taken with the blanks around it, which the tree leaves out.
+        const auto shaped =
+            line.form == Form::Bare || line.form == Form::Braced
+                ? between(doc_.written(item.span), skipBlanks(pieces.opening), pieces.closing)
+                : std::nullopt;
+        if (shaped)
+            r.value = *shaped;
+        else
+            switch (line.form) {
+            case Form::Quoted:
+                if (v.kind == ValueKind::String) {
+                    const auto content = stringContent(v);
+                    if (!content)
+                        return notFit("its string holds a double quote, " + shape());
+                    r.value = *content;
+                } else {
+                    if (const auto macro = macroIn(v.written, true))
+                        return notFit("it uses the macro " + quoteText(*macro) +
+                                      ", which the page would put in quotes");
+                    r.value = v.written;
+                }
+                break;
+            case Form::Bare:
                 r.value = v.written;
-            }
-            break;
-        case Form::Bare:
-            r.value = v.written;
-            break;
-        case Form::Braced:
-            r.value = v.written.substr(1, v.written.size() - 2);
-            break;
-        case Form::QuotedItem:
-            if (v.elements.size() > 1)
-                return notFit("its list holds " + std::to_string(v.elements.size()) +
-                              " items, the page holds one");
-            if (!v.elements.empty()) {
-                const auto content = v.elements[0].kind == ValueKind::String
-                                         ? stringContent(v.elements[0])
-                                         : std::nullopt;
+                break;
+            case Form::Braced:
+                r.value = v.written.substr(1, v.written.size() - 2);
+                break;
+            case Form::QuotedItem:
+                if (v.elements.size() > 1)
+                    return notFit("its list holds " + std::to_string(v.elements.size()) +
+                                  " items, the page holds one");
+                if (!v.elements.empty()) {
+                    const auto content = v.elements[0].kind == ValueKind::String
+                                             ? stringContent(v.elements[0])
+                                             : std::nullopt;
+                    if (!content)
+                        return notFit(shape());
+                    r.value = *content;
+                }
+                break;
+            case Form::Sound:
+            case Form::SoundLevel: {
+                const std::vector<double> tail = tailNumbers(line.tail);
+                const std::size_t fixed = line.form == Form::SoundLevel ? 2 : 1;
+                bool fits = v.elements.size() == fixed + tail.size() &&
+                            v.elements[0].kind == ValueKind::String;
+                for (std::size_t i = 0; fits && i < tail.size(); ++i)
+                    fits = isNumber(v.elements[fixed + i], tail[i]);
+                const auto content = fits ? stringContent(v.elements[0]) : std::nullopt;
                 if (!content)
-                    return notFit(shape);
+                    return notFit(shape());
                 r.value = *content;
+                if (line.form == Form::SoundLevel) {
+                    const std::string_view level = v.elements[1].written;
+                    if (v.elements[1].kind == ValueKind::String || !level.starts_with("db"))
+                        return notFit(shape());
+                    r.second = level.substr(2);
+                    // Written as the page writes it, the level keeps the blanks after it.
+                    const auto inside = between(doc_.written(item.span), skipBlanks(pieces.opening),
+                                                pieces.closing);
+                    const std::string file = cat({r.value, pieces.middle});
+                    if (inside && inside->starts_with(file))
+                        r.second = inside->substr(file.size());
+                }
+                break;
             }
-            break;
-        case Form::Sound:
-        case Form::SoundLevel: {
-            const std::vector<double> tail = tailNumbers(line.tail);
-            const std::size_t fixed = line.form == Form::SoundLevel ? 2 : 1;
-            bool fits =
-                v.elements.size() == fixed + tail.size() && v.elements[0].kind == ValueKind::String;
-            for (std::size_t i = 0; fits && i < tail.size(); ++i)
-                fits = isNumber(v.elements[fixed + i], tail[i]);
-            const auto content = fits ? stringContent(v.elements[0]) : std::nullopt;
-            if (!content)
-                return notFit(shape);
-            r.value = *content;
-            if (line.form == Form::SoundLevel) {
-                const std::string_view level = v.elements[1].written;
-                if (v.elements[1].kind == ValueKind::String || !level.starts_with("db"))
-                    return notFit(shape);
-                r.second = level.substr(2);
             }
-            break;
-        }
-        }
         if (line.form != Form::Quoted)
             if (const auto macro = macroIn(v.written, false))
                 return notFit("it uses the macro " + quoteText(*macro));

@@ -24,6 +24,14 @@ LinePieces linePieces(std::string_view indent, const PropertyLine& line) {
     return {};
 }
 
+std::optional<std::string_view> between(std::string_view line, std::string_view opening,
+                                        std::string_view closing) {
+    if (line.size() < opening.size() + closing.size() || !line.starts_with(opening) ||
+        !line.ends_with(closing))
+        return std::nullopt;
+    return line.substr(opening.size(), line.size() - opening.size() - closing.size());
+}
+
 std::string propertyLine(std::string_view indent, const PropertyLine& line, std::string_view value,
                          std::string_view second) {
     const LinePieces p = linePieces(indent, line);

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -124,6 +125,9 @@ struct LinePieces {
     std::string closing;
 };
 LinePieces linePieces(std::string_view indent, const PropertyLine& line);
+// The text between `opening` and `closing` when `line` is made of the three.
+std::optional<std::string_view> between(std::string_view line, std::string_view opening,
+                                        std::string_view closing);
 std::string propertyLine(std::string_view indent, const PropertyLine& line, std::string_view value,
                          std::string_view second = {});
 

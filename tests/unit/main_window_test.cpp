@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -147,4 +148,36 @@ TEST_F(MainWindowTest, APickedProblemShowsItsLineAndItsEntry) {
     EXPECT_EQ(window->findChild<QListWidget*>(QStringLiteral("ModelListbox1"))->currentRow(), 1);
     EXPECT_EQ(box("LabeledEdit2")->text(), QStringLiteral("a\"b"));
     EXPECT_TRUE(services.messages.isEmpty());
+}
+
+// A working file that fails while the entries are written (a full disk) ends the load at
+// that entry: the report names the file, the entries before it stay on their pages in step
+// with their files, and the status line does not speak for a load that did not finish.
+TEST_F(MainWindowTest, AnOpenThatFailsPartWayLeavesPagesInStepWithTheirFiles) {
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "needs /dev/full to stand for a full disk";
+    window->paths().createAll();
+    const std::string weapons = window->paths().path(quorvex::store::WorkingFile::Weapons);
+    std::filesystem::remove(weapons);
+    std::filesystem::create_symlink("/dev/full", weapons);
+    writeBytes(dir.file("Pack.cpp"),
+               "class CfgPatches { class Pack {}; };\r\n"
+               "class CfgSounds { class S1 {}; class S2 {}; };\r\n"
+               "class CfgWeapons { class W1: M16 {}; class W2: M16 {}; };\r\n");
+    services.answerYes = true;
+    services.picked = QString::fromStdString(dir.file("Pack.cpp"));
+    window->findChild<QAction*>(QStringLiteral("OpenConfigFile1"))->trigger();
+
+    ASSERT_EQ(services.errors.size(), 1);
+    EXPECT_TRUE(services.errors[0].contains("CfgWeaponTemp.DAT"))
+        << services.errors[0].toStdString();
+    const auto items = [&](const char* list) {
+        return window->findChild<QListWidget*>(QString::fromLatin1(list))->count();
+    };
+    EXPECT_EQ(items("ListBox1"), 2);
+    EXPECT_EQ(window->paths().recordFile(quorvex::store::WorkingFile::Sounds).count(), 2u);
+    EXPECT_EQ(items("ListBox3"), 0);
+    EXPECT_EQ(window->findChild<QLineEdit*>(QStringLiteral("Edit2"))->text(), "Pack");
+    EXPECT_TRUE(window->problems().empty());
+    EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("ProblemsStatus"))->text().isEmpty());
 }
