@@ -349,6 +349,8 @@ std::optional<GenerationInput> readLines(const std::vector<std::string>& lines, 
 namespace reading {
 
 bool readAsWritten(std::string_view text, OpenedConfig& out) {
+    if (!text.starts_with(kCreatorComment))
+        return false;
     const std::vector<std::string> lines = store::splitLines(text);
     OpenedConfig read;
     const auto input = readLines(lines, read);
@@ -383,13 +385,21 @@ OpenedConfig readDocument(const config::Document& doc) {
     out.loadable = true;
     if (!reading::readAsWritten(doc.file(0).text(), out))
         reading::readTree(doc, out);
-    out.leftOut = static_cast<std::size_t>(
-        std::ranges::count(out.problems, config::Code::NotLoaded, &config::Diagnostic::code));
     // The check's findings and what was left out, in the order of the text.
     std::ranges::stable_sort(out.problems, [](const config::Diagnostic& a,
                                               const config::Diagnostic& b) {
         return std::tie(a.fileIndex, a.line, a.column) < std::tie(b.fileIndex, b.line, b.column);
     });
+    const auto listed = static_cast<std::size_t>(
+        std::ranges::count(out.problems, config::Code::NotLoaded, &config::Diagnostic::code));
+    if (out.leftOut > listed) {
+        config::Diagnostic more =
+            *std::ranges::find(out.problems.rbegin(), out.problems.rend(), config::Code::NotLoaded,
+                               &config::Diagnostic::code);
+        more.message =
+            std::to_string(out.leftOut - listed) + " more things were left out and not listed";
+        out.problems.push_back(std::move(more));
+    }
     return out;
 }
 } // namespace

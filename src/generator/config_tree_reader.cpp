@@ -206,7 +206,13 @@ public:
 private:
     // ---- problems ----
 
+    // Lists what was left out; past the checker's own limit, only counts it, so that a
+    // text of thousands of things no page holds stays a list one can read.
     void leftOut(const config::Span& span, std::string message) {
+        ++out_.leftOut;
+        if (listed_ >= config::Reporter::kLimit)
+            return;
+        ++listed_;
         const config::SourceFile& file = doc_.file(span.file);
         const config::Position at = file.position(span.offset);
         config::Diagnostic d;
@@ -674,6 +680,7 @@ private:
 
     const config::Document& doc_;
     OpenedConfig& out_;
+    std::size_t listed_ = 0;
     // Macro names, true for those the generator does not write itself.
     std::unordered_map<std::string, bool> macros_;
 };

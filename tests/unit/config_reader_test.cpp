@@ -8,6 +8,7 @@
 
 #include "config/document.h"
 #include "config/render.h"
+#include "config/reporter.h"
 #include "store/record_layouts.h"
 
 #include "temp_dir.h"
@@ -438,4 +439,19 @@ TEST(ConfigFile, IncludedClassesLoad) {
     ASSERT_EQ(opened.problems.size(), 2u) << problemsOf(opened);
     EXPECT_NE(opened.problems[0].message.find("#include"), std::string::npos);
     EXPECT_EQ(opened.problems[1].line, 2u);
+}
+
+// Thousands of things left out are counted whole, and listed up to the checker's own limit.
+TEST(LeftOut, PastTheLimitAreCountedNotListed) {
+    std::string text = "class CfgSounds {\r\n";
+    for (int i = 0; i < 1500; ++i)
+        text += "    class S" + std::to_string(i) + " { pitch = 2; };\r\n";
+    text += "};\r\n";
+    const OpenedConfig opened = generator::readConfig(text, "many.cpp");
+    ASSERT_TRUE(opened.loadable);
+    EXPECT_EQ(opened.entries[static_cast<std::size_t>(Section::Sounds)].size(), 1500u);
+    EXPECT_EQ(opened.leftOut, 1500u);
+    ASSERT_EQ(opened.problems.size(), config::Reporter::kLimit + 1);
+    EXPECT_EQ(opened.problems.back().message, "500 more things were left out and not listed");
+    EXPECT_EQ(opened.problems.back().code, config::Code::NotLoaded);
 }
