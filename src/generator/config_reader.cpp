@@ -126,29 +126,6 @@ std::optional<HeadingRead> readHeading(std::string_view line, const Heading& hea
     return std::nullopt;
 }
 
-// A new record of the section with its name, and its type as the page stores it.
-store::Record entryRecord(Section section, std::string_view name, std::size_t type) {
-    store::Record r(kSectionPages[static_cast<std::size_t>(section)].layout());
-    r.setText(std::size_t{0}, name); // EntryName is every record's first field
-    const std::string code = std::to_string(type);
-    switch (section) {
-    case Section::Vehicles:
-        r.setText(store::vehicle_field::kEntryType, code);
-        break;
-    case Section::Ammo:
-        r.setText(store::ammo_field::kEntryType, code);
-        r.setText(store::ammo_field::kEntryTypeText, kAmmoTypes[type].substr(1));
-        break;
-    case Section::Weapons:
-        r.setText(store::weapon_field::kEntryType, code);
-        r.setText(store::weapon_field::kEntryTypeText, kWeaponTypes[type].substr(1));
-        break;
-    default:
-        break;
-    }
-    return r;
-}
-
 // Skips the base-class lines written ahead of the entries, whichever were written.
 void skipLines(LineCursor& in, const auto& table) {
     for (;;) {
@@ -172,7 +149,7 @@ bool readSection(Section section, LineCursor& in, std::vector<store::Record>& ou
             const auto heading = readHeading(in.peek(), kModelHeading);
             if (!heading)
                 return false;
-            store::Record r = entryRecord(section, heading->name, 0);
+            store::Record r = reading::newEntry(section, heading->name, 0);
             in.skip();
             if (!in.take(kEntryOpen) || !lines.readAll(in, r) || !in.take(kEntryClose))
                 return false;
@@ -194,7 +171,7 @@ bool readSection(Section section, LineCursor& in, std::vector<store::Record>& ou
             const auto heading = readHeading(in.peek(), kVehicleHeading);
             if (!heading)
                 return false;
-            store::Record r = entryRecord(section, heading->name, heading->type);
+            store::Record r = reading::newEntry(section, heading->name, heading->type);
             in.skip();
             if (!in.take(kEntryOpen))
                 return false;
@@ -225,7 +202,7 @@ bool readSection(Section section, LineCursor& in, std::vector<store::Record>& ou
             const auto heading = readHeading(in.peek(), kSoundHeading);
             if (!heading)
                 return false;
-            store::Record r = entryRecord(section, heading->name, 0);
+            store::Record r = reading::newEntry(section, heading->name, 0);
             in.skip();
             if (!in.take(kEntryOpen) || !lines.readAll(in, r) || !in.take(kEntryClose))
                 return false;
@@ -243,7 +220,7 @@ bool readSection(Section section, LineCursor& in, std::vector<store::Record>& ou
             const auto heading = readHeading(in.peek(), kAmmoHeading);
             if (!heading)
                 return false;
-            store::Record r = entryRecord(section, heading->name, heading->type);
+            store::Record r = reading::newEntry(section, heading->name, heading->type);
             in.skip();
             if (!in.take(kEntryOpen))
                 return false;
@@ -265,7 +242,7 @@ bool readSection(Section section, LineCursor& in, std::vector<store::Record>& ou
             const auto heading = readHeading(in.peek(), kWeaponHeading);
             if (!heading)
                 return false;
-            store::Record r = entryRecord(section, heading->name, heading->type);
+            store::Record r = reading::newEntry(section, heading->name, heading->type);
             in.skip();
             if (!in.take(kEntryOpen))
                 return false;
@@ -347,6 +324,29 @@ std::optional<GenerationInput> readLines(const std::vector<std::string>& lines, 
 } // namespace
 
 namespace reading {
+
+// A new record of the section with its name, and its type as the page stores it.
+store::Record newEntry(Section section, std::string_view name, std::size_t type) {
+    store::Record r(kSectionPages[static_cast<std::size_t>(section)].layout());
+    r.setText(std::size_t{0}, name); // EntryName is every record's first field
+    const std::string code = std::to_string(type);
+    switch (section) {
+    case Section::Vehicles:
+        r.setText(store::vehicle_field::kEntryType, code);
+        break;
+    case Section::Ammo:
+        r.setText(store::ammo_field::kEntryType, code);
+        r.setText(store::ammo_field::kEntryTypeText, kAmmoTypes[type].substr(1));
+        break;
+    case Section::Weapons:
+        r.setText(store::weapon_field::kEntryType, code);
+        r.setText(store::weapon_field::kEntryTypeText, kWeaponTypes[type].substr(1));
+        break;
+    default:
+        break;
+    }
+    return r;
+}
 
 bool readAsWritten(std::string_view text, OpenedConfig& out) {
     if (!text.starts_with(kCreatorComment))

@@ -10,6 +10,11 @@
 
 namespace quorvex::generator::reading {
 
+// A new record of the section, as Add stores it: the name, and for the sections with types
+// the type's position and (ammunition and weapons) its item text without the first
+// character.
+store::Record newEntry(Section section, std::string_view name, std::size_t type);
+
 // Reads a text line by line as the writers write it; true, with `out` filled, only when
 // the records read give the same lines when written again (the date line aside).
 bool readAsWritten(std::string_view text, OpenedConfig& out);

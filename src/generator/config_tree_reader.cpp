@@ -89,52 +89,32 @@ struct SectionRules {
     Heading heading; // no bases: the page keeps no type
     std::span<const PropertyLine> lines;
     std::vector<Declared> declared; // the base classes its writer declares
-    std::span<const std::string_view> types;
-    std::size_t typeField = 0;
-    std::size_t typeTextField = 0;
+    bool typed = false;             // the base picks the entry's type
 };
 
 std::vector<SectionRules> makeRules() {
     std::vector<SectionRules> rules(kSectionCount);
     auto& models = rules[static_cast<std::size_t>(Section::Models)];
-    models = {Section::Models, kModelHeading, kModelLines, {}, {}, 0, 0};
+    models = {Section::Models, kModelHeading, kModelLines, {}, false};
 
     auto& vehicles = rules[static_cast<std::size_t>(Section::Vehicles)];
-    vehicles = {Section::Vehicles,
-                kVehicleHeading,
-                kVehicleLines,
-                {},
-                kVehicleTypes,
-                store::vehicle_field::kEntryType,
-                0};
+    vehicles = {Section::Vehicles, kVehicleHeading, kVehicleLines, {}, true};
     addDeclared(vehicles.declared, kVehiclesOpening);
     addDeclared(vehicles.declared, kVehicleTypeLines);
     addDeclared(vehicles.declared, kChainLines);
 
     rules[static_cast<std::size_t>(Section::Sounds)] = {
-        Section::Sounds, kSoundHeading, kSoundLines, {}, {}, 0, 0};
+        Section::Sounds, kSoundHeading, kSoundLines, {}, false};
     rules[static_cast<std::size_t>(Section::Music)] = {
-        Section::Music, kSoundHeading, kMusicLines, {}, {}, 0, 0};
+        Section::Music, kSoundHeading, kMusicLines, {}, false};
 
     auto& ammo = rules[static_cast<std::size_t>(Section::Ammo)];
-    ammo = {Section::Ammo,
-            kAmmoHeading,
-            kAmmoLines,
-            {},
-            kAmmoTypes,
-            store::ammo_field::kEntryType,
-            store::ammo_field::kEntryTypeText};
+    ammo = {Section::Ammo, kAmmoHeading, kAmmoLines, {}, true};
     addDeclared(ammo.declared, kAmmoOpening);
     addDeclared(ammo.declared, kAmmoBaseList);
 
     auto& weapons = rules[static_cast<std::size_t>(Section::Weapons)];
-    weapons = {Section::Weapons,
-               kWeaponHeading,
-               kWeaponLines,
-               {},
-               kWeaponTypes,
-               store::weapon_field::kEntryType,
-               store::weapon_field::kEntryTypeText};
+    weapons = {Section::Weapons, kWeaponHeading, kWeaponLines, {}, true};
     addDeclared(weapons.declared, kWeaponsOpening);
     addDeclared(weapons.declared, kWeaponTypeLines);
     return rules;
@@ -471,11 +451,9 @@ private:
                     entry + " is not loaded: its name uses the macro " + quoteText(*macro));
             return;
         }
-        store::Record record(layout);
-        record.setText(std::size_t{0}, name); // EntryName is every record's first field
         const std::string base = written(node.baseSpan);
-        if (!rules.types.empty()) {
-            std::optional<std::size_t> type;
+        std::optional<std::size_t> type;
+        if (rules.typed) {
             for (std::size_t t = 0; t < rules.heading.bases.size() && !type; ++t)
                 if (sameName(node.base, rules.heading.bases[t]))
                     type = t;
@@ -486,9 +464,6 @@ private:
                                        " is none of the types of the " + std::string(page.page));
                 return;
             }
-            record.setText(rules.typeField, std::to_string(*type));
-            if (rules.typeTextField != 0)
-                record.setText(rules.typeTextField, rules.types[*type].substr(1));
         } else if (!node.base.empty() &&
                    (rules.heading.bases.empty() || !sameName(node.base, rules.heading.bases[0]))) {
             leftOut(node.baseSpan, "the base class " + quoteText(base) + " of " + entry +
@@ -497,6 +472,7 @@ private:
                                             ? std::string(" writes none")
                                             : " writes " + std::string(rules.heading.bases[0])));
         }
+        store::Record record = newEntry(rules.section, name, type.value_or(0));
         for (const Node& item : node.children) {
             if (item.kind == NodeKind::Class && rules.section == Section::Vehicles &&
                 sameName(item.name, kEventHandlersClass) && !item.declaration) {

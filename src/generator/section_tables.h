@@ -461,13 +461,13 @@ inline constexpr WeaponTypeLine kWeaponTypeLines[] = {
 // page's list order. Four names are spelt unlike their fields: Autofire, Displayname,
 // Displaynamemagazine and FlashSize.
 namespace detail {
-struct WeaponLineSpec {
+struct WeaponLineRow {
     std::string_view field;
     std::string_view written;
     Form form;
 };
 // clang-format off
-inline constexpr WeaponLineSpec kWeaponLineSpecs[] = {
+inline constexpr WeaponLineRow kWeaponLineRows[] = {
     {"Ammo", "Ammo", Form::Quoted},
     {"AutoFire", "Autofire", Form::Bare},
     {"AutoReload", "AutoReload", Form::Bare},
@@ -520,11 +520,11 @@ inline constexpr std::string_view kWeaponSoundTail = "1,1";
 // The record field of each line is found by name while compiling: a misspelt field name
 // does not build.
 inline constexpr auto kWeaponLines = []() consteval {
-    std::array<PropertyLine, std::size(detail::kWeaponLineSpecs)> lines{};
+    std::array<PropertyLine, std::size(detail::kWeaponLineRows)> lines{};
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const auto& spec = detail::kWeaponLineSpecs[i];
-        lines[i] = {spec.written, store::fieldIndex(store::kWeaponFields, spec.field), spec.form,
-                    "=", spec.form == Form::Sound ? kWeaponSoundTail : std::string_view{}};
+        const auto& row = detail::kWeaponLineRows[i];
+        lines[i] = {row.written, store::fieldIndex(store::kWeaponFields, row.field), row.form, "=",
+                    row.form == Form::Sound ? kWeaponSoundTail : std::string_view{}};
     }
     return lines;
 }
