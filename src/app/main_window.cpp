@@ -4,6 +4,7 @@
 #include "header_clock.h"
 #include "line_boxes.h"
 #include "preview_memo.h"
+#include "store_path.h"
 #include "ui_main_window.h"
 
 #include "editors/action_guard.h"
@@ -16,7 +17,6 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QStyle>
@@ -55,7 +55,7 @@ std::string previewText(const PreviewMemo& memo) {
 
 TForm1::TForm1(Services& services, QWidget* parent)
     : QMainWindow(parent), services_(services), ui_(std::make_unique<Ui::TForm1>()),
-      paths_(QDir::currentPath().toStdString()) {
+      paths_(storePath(QDir::currentPath())) {
     ui_->setupUi(this);
     switches_[static_cast<std::size_t>(Section::Models)] = {ui_->CheckBox7, ui_->ModelPanel};
     switches_[static_cast<std::size_t>(Section::Vehicles)] = {ui_->CheckBox6, ui_->VehiclePanel};
@@ -316,7 +316,7 @@ void TForm1::SaveConfigFile2Click() {
         return;
     }
     services_.message(QStringLiteral("File : ") + *chosen);
-    store::saveTextFile(QFile::encodeName(*chosen).toStdString(), previewText(*ui_->Memo1));
+    store::saveTextFile(storePath(*chosen), previewText(*ui_->Memo1));
 }
 
 } // namespace quorvex::app
