@@ -43,16 +43,21 @@ TEST(TextFileWriter, WritesLinesWithCrLf) {
     EXPECT_EQ(readTextLines(path), (std::vector<std::string>{"class X", ""}));
 }
 
-TEST(SaveTextFile, ReplacesTheFileWhole) {
-    TempDir dir;
-    const std::string path = dir.file("Config.CPP");
-    writeBytes(path, "earlier");
-    saveTextFile(path, "new\r\n");
-    EXPECT_EQ(readBytes(path), "new\r\n");
-    // Nothing is left beside it.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                            std::filesystem::directory_iterator()),
-              1);
+// A save replaces an earlier file whole, or makes the file under a new name; either way
+// nothing is left beside it.
+TEST(SaveTextFile, ReplacesTheFileWholeOrMakesIt) {
+    for (const bool earlier : {true, false}) {
+        SCOPED_TRACE(earlier ? "over an earlier file" : "under a new name");
+        TempDir dir;
+        const std::string path = dir.file("Config.CPP");
+        if (earlier)
+            writeBytes(path, "earlier text, longer than the new");
+        saveTextFile(path, "new\r\n");
+        EXPECT_EQ(readBytes(path), "new\r\n");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
 }
 
 TEST(SaveTextFile, AFailedSaveLeavesWhatWasThereAndNoTemporaryFile) {
