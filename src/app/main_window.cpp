@@ -5,6 +5,7 @@
 #include "line_boxes.h"
 #include "preview_memo.h"
 #include "problems_window.h"
+#include "store_path.h"
 #include "ui_main_window.h"
 
 #include "config/document.h"
@@ -18,7 +19,6 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -60,7 +60,7 @@ std::string previewText(const PreviewMemo& memo) {
 
 TForm1::TForm1(Services& services, QWidget* parent)
     : QMainWindow(parent), services_(services), ui_(std::make_unique<Ui::TForm1>()),
-      paths_(QDir::currentPath().toStdString()) {
+      paths_(storePath(QDir::currentPath())) {
     ui_->setupUi(this);
     soundsPage_ = new editors::SoundsPage(ui_->SoundsPanel, services_, paths_);
     musicPage_ = new editors::MusicPage(ui_->MusicPanel, services_, paths_);
@@ -447,7 +447,7 @@ void TForm1::SaveConfigFile2Click() {
         return;
     }
     services_.message(QStringLiteral("File : ") + *chosen);
-    store::saveTextFile(QFile::encodeName(*chosen).toStdString(), previewText(*ui_->Memo1));
+    store::saveTextFile(storePath(*chosen), previewText(*ui_->Memo1));
 }
 
 } // namespace quorvex::app

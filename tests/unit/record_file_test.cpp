@@ -188,7 +188,7 @@ TEST(WorkingPaths, CreateAllEmptiesLeftoversAndDeleteAllRemovesThem) {
     writeBytes(dir.file("CfgAmmoTemp.DAT"), "left by an earlier run");
     paths.createAll();
     for (const auto& s : kWorkingFiles) {
-        EXPECT_EQ(paths.path(s.file), dir.file(std::string(s.name)));
+        EXPECT_EQ(paths.path(s.file), dir.path() + "/" + std::string(s.name));
         EXPECT_EQ(std::filesystem::file_size(paths.path(s.file)), 0u) << s.name;
     }
     paths.deleteAll();
