@@ -191,8 +191,9 @@ bool readSection(Section section, LineCursor& in, std::vector<store::Record>& ou
     }
     case Section::Sounds:
     case Section::Music: {
-        const std::string_view opening[] = {
-            "", cat({"class ", kSectionClass[static_cast<std::size_t>(section)]}), "{"};
+        const std::string heading =
+            cat({"class ", kSectionClass[static_cast<std::size_t>(section)]});
+        const std::string_view opening[] = {"", heading, "{"};
         if (!in.takeAll(opening))
             return false;
         const ShapedLines lines(section == Section::Sounds

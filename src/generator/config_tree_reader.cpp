@@ -555,6 +555,24 @@ private:
         return std::string(inside);
     }
 
+    // Whether a value stands in the file as what it is: a string in its quotes, a list in
+    // its braces. One made by a macro stands there as the macro's name.
+    static bool spelledAsItIs(const Value& v) {
+        const std::string_view w = v.written;
+        switch (v.kind) {
+        case ValueKind::String:
+            return w.size() >= 2 && (w.front() == '"' || w.front() == '\'') &&
+                   w.back() == w.front();
+        case ValueKind::List:
+            return w.size() >= 2 && w.front() == '{' && w.back() == '}' &&
+                   std::ranges::all_of(v.elements, &spelledAsItIs);
+        case ValueKind::Number:
+        case ValueKind::Word:
+            break;
+        }
+        return true;
+    }
+
     // A property's value as the page stores it, taken from its text as written.
     Reading readValue(const Node& item, const PropertyLine& line, std::string_view indent,
                       std::size_t capacity) const {
@@ -572,6 +590,9 @@ private:
         if (list != (item.kind == NodeKind::Array))
             return notFit(list ? "it is one value, " + shape() : "it is a list, " + shape());
         const Value& v = item.value;
+        if (!spelledAsItIs(v))
+            return notFit("it uses the macro " +
+                          quoteText(macroIn(v.written, true).value_or(std::string(v.written))));
         Reading r;
         // A bare value or a list's inside, in a statement written as the page writes it,
         // is taken with the blanks around it, which the tree leaves out.

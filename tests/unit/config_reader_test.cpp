@@ -309,6 +309,18 @@ const TreeCase kTreeCases[] = {
       {6, "`side` of vehicle `V` is not loaded: it uses the macro `TWest`, which the page would put in quotes"},
       {8, "`#endif` is not loaded"},
       {10, "`optics` of weapon `W` is not loaded: it uses the macro `HEAVY`"}}},
+    {"ValuesMadeByMacros",
+     crlf({"#define NAME \"Tank\"",
+           "#define LIST {\"a.wss\", 1, 1}",
+           "class CfgWeapons {",
+           "    class W: M16 { displayName = NAME; sound[] = LIST; };",
+           "};"}),
+     only(Section::Weapons, 1),
+     {{Section::Weapons, 0, "DisplayName", ""}, {Section::Weapons, 0, "Sound", ""}},
+     {{1, "`#define NAME \"Tank\"` is not loaded"},
+      {2, "`#define LIST"},
+      {4, "`displayName` of weapon `W` is not loaded: it uses the macro `NAME`"},
+      {4, "`sound` of weapon `W` is not loaded: it uses the macro `LIST`"}}},
     {"HeaderFromCfgPatches",
      crlf({"// my pack",
            "class CfgPatches {",
@@ -454,4 +466,18 @@ TEST(LeftOut, PastTheLimitAreCountedNotListed) {
     ASSERT_EQ(opened.problems.size(), config::Reporter::kLimit + 1);
     EXPECT_EQ(opened.problems.back().message, "500 more things were left out and not listed");
     EXPECT_EQ(opened.problems.back().code, config::Code::NotLoaded);
+}
+
+// A saved config whose line ends another editor has changed is still the generator's text.
+TEST(SavedConfig, WithOtherLineEndsIsReadAsWritten) {
+    const std::string text =
+        readBytes((fs::path(QUORVEX_TESTS_DIR) / "scenarios/open/golden/round_trip.cpp").string());
+    std::string lf;
+    for (char c : text)
+        if (c != '\r')
+            lf += c;
+    const OpenedConfig opened = generator::readConfig(lf, "lf.cpp");
+    ASSERT_TRUE(opened.loadable);
+    EXPECT_TRUE(opened.asWritten);
+    EXPECT_EQ(writtenAgain(opened, text), text);
 }
