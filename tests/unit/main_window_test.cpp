@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "app/preview_memo.h"
+#include "generator/section_tables.h"
 
 #include "fake_services.h"
 #include "temp_dir.h"
@@ -180,4 +181,11 @@ TEST_F(MainWindowTest, AnOpenThatFailsPartWayLeavesPagesInStepWithTheirFiles) {
     EXPECT_EQ(window->findChild<QLineEdit*>(QStringLiteral("Edit2"))->text(), "Pack");
     EXPECT_TRUE(window->problems().empty());
     EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("ProblemsStatus"))->text().isEmpty());
+}
+
+// The reader knows a text the program wrote by its first line, which the hidden label gives.
+TEST_F(MainWindowTest, TheCreatorLineIsTheOneTheReaderKnows) {
+    const auto* label = window->findChild<QLabel*>(QStringLiteral("ZUBCOMMENTLABEL"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text().toStdString(), quorvex::generator::kCreatorComment);
 }
