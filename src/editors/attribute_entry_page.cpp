@@ -41,16 +41,8 @@ void AttributeEntryPage::clearEntryPart(bool resetTypeLabel) const {
 }
 
 void AttributeEntryPage::addEntry() {
-    bool complete = true;
-    if (setup_.nameBox->text().isEmpty()) {
-        dialogs_.message(setup_.nameMissing);
-        complete = false;
-    }
-    if (setup_.typeBox->currentIndex() < 0) {
-        dialogs_.message(setup_.typeMissing);
-        complete = false;
-    }
-    if (!complete)
+    if (!allPass(dialogs_, {{!setup_.nameBox->text().isEmpty(), setup_.nameMissing},
+                            {setup_.typeBox->currentIndex() >= 0, setup_.typeMissing}}))
         return;
     deselect(setup_.list);
     attributes_.clearPick();
