@@ -8,6 +8,7 @@
 #include "generated_text.h"
 #include "line_pieces.h"
 #include "store/record_layouts.h"
+#include "types_present.h"
 #include "weapon_lines.h"
 
 #include <array>
@@ -156,8 +157,12 @@ void writeAmmo(const store::Record& r, GeneratedText& out) {
     out.line("    };");
 }
 
-bool inWeaponRange(int type) {
-    return type >= 0 && static_cast<std::size_t>(type) < kWeaponTypeCount;
+// A weapon's type, if it is one of the list's.
+std::optional<std::size_t> weaponType(const store::Record& r) {
+    const int type = entryTypeNumber(r.text(kWeaponType));
+    if (type < 0 || static_cast<std::size_t>(type) >= kWeaponTypeCount)
+        return std::nullopt;
+    return static_cast<std::size_t>(type);
 }
 } // namespace
 
@@ -180,11 +185,7 @@ void writeCfgWeapons(const store::WorkingPaths& paths, store::LineSink& sink) {
         out.line(line);
     const auto file = paths.recordFile(store::WorkingFile::Weapons);
 
-    std::bitset<kWeaponTypeCount> present;
-    file.forEach([&](const store::Record& r) {
-        if (const int type = entryTypeNumber(r.text(kWeaponType)); inWeaponRange(type))
-            present.set(static_cast<std::size_t>(type));
-    });
+    const auto present = typesPresent<kWeaponTypeCount>(file, weaponType);
     for (const WeaponTypeLine& t : kWeaponTypeLines) {
         bool any = false;
         for (char type : t.types)
@@ -197,8 +198,8 @@ void writeCfgWeapons(const store::WorkingPaths& paths, store::LineSink& sink) {
     // A type outside the list keeps the base of the weapon written before it.
     std::string_view base;
     file.forEach([&](const store::Record& r) {
-        if (const int type = entryTypeNumber(r.text(kWeaponType)); inWeaponRange(type))
-            base = kWeaponBase[type];
+        if (const auto type = weaponType(r))
+            base = kWeaponBase[*type];
         out.beginEntry(Section::Weapons, r.text(kWeaponName));
         out.from(kWeaponName).line(cat({"    class ", r.text(kWeaponName), ":", base}));
         out.line("    {");

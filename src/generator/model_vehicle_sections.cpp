@@ -7,6 +7,7 @@
 #include "generated_text.h"
 #include "line_pieces.h"
 #include "store/record_layouts.h"
+#include "types_present.h"
 
 #include <bitset>
 #include <optional>
@@ -196,11 +197,8 @@ void writeCfgVehicles(const store::WorkingPaths& paths, store::LineSink& sink) {
         out.line(line);
     const auto file = paths.recordFile(store::WorkingFile::Vehicles);
 
-    std::bitset<kVehicleTypeCount> present;
-    file.forEach([&](const store::Record& r) {
-        if (const auto type = vehicleType(r.text(kVehicleType)))
-            present.set(*type);
-    });
+    const auto present = typesPresent<kVehicleTypeCount>(
+        file, [](const store::Record& r) { return vehicleType(r.text(kVehicleType)); });
     for (const TypeLine& t : kTypeLines)
         if (present[t.type])
             out.line(t.line);
