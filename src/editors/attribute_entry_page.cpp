@@ -12,11 +12,6 @@
 
 namespace quorvex::editors {
 
-namespace {
-const QString kValueAfterAdd = QStringLiteral("[No Value Assigned]");
-const QString kValueAfterSelect = QStringLiteral("[No Value Assigned To Attribute]");
-} // namespace
-
 AttributeEntryPage::AttributeEntryPage(Dialogs& dialogs, AttributeEntryPageSetup setup)
     : dialogs_(dialogs), setup_(std::move(setup)), entries_(setup_.list, setup_.file),
       types_(setup_.typeBox, setup_.types), attributes_(dialogs, entries_, setup_.attributes) {
