@@ -24,15 +24,6 @@ namespace Ui {
 class TForm1;
 }
 
-namespace quorvex::editors {
-class SoundsPage;
-class MusicPage;
-class ModelPage;
-class VehiclePage;
-class AmmoPage;
-class WeaponPage;
-} // namespace quorvex::editors
-
 namespace quorvex::app {
 
 class PreviewMemo;
@@ -94,11 +85,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // A section's check box, the panel that carries its page, and the page's entry list.
+    // A section's check box, the panel that carries its page, the page's entry list, its
+    // working file, and what New Config File does to the page once that file is empty.
     struct SectionSwitch {
         QCheckBox* box = nullptr;
         QWidget* panel = nullptr;
         QListWidget* entries = nullptr;
+        store::WorkingFile file{};
+        std::function<void()> resetPage;
     };
 
     void applySwitch(generator::Section section);
@@ -114,15 +108,6 @@ private:
     store::WorkingPaths paths_;
     TForm2* about_ = nullptr;
     QPointer<QWindow> lastFocusWindow_;
-    editors::SoundsPage* soundsPage_ = nullptr;
-    editors::MusicPage* musicPage_ = nullptr;
-    editors::ModelPage* modelPage_ = nullptr;
-    editors::VehiclePage* vehiclePage_ = nullptr;
-    editors::AmmoPage* ammoPage_ = nullptr;
-    editors::WeaponPage* weaponPage_ = nullptr;
-    // What New Config File does to the page of each working file, once the file is empty;
-    // indexed by WorkingFile.
-    std::array<std::function<void()>, store::kWorkingFiles.size()> pageResets_{};
     std::array<SectionSwitch, generator::kSectionCount> switches_{}; // indexed by Section
     // Where the lines of "Temporary.cpp" came from, while the file is the last run's text.
     std::optional<generator::LineOrigins> lineOrigins_;
