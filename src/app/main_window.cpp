@@ -310,17 +310,17 @@ void TForm1::GeneratePreview1Click() {
     WriteDefines = !ui_->Edit3->text().isEmpty() || !ui_->Edit4->text().isEmpty();
     PreviewGenerated = true;
     LLWYTHO();
+    // One read serves the preview and the check.
+    const std::string text = store::readText(paths_.path(store::WorkingFile::Temporary));
     QStringList lines;
-    for (const std::string& line : store::readTextLines(paths_.path(store::WorkingFile::Temporary)))
+    for (const std::string& line : store::splitLines(text))
         lines << fromBytes(line);
     ui_->Memo1->setLines(lines);
-    checkGeneratedText();
+    checkGeneratedText(text);
 }
 
-void TForm1::checkGeneratedText() {
-    const std::string& path = paths_.path(store::WorkingFile::Temporary);
-    problems_ =
-        config::checkText(store::readText(path), store::spec(store::WorkingFile::Temporary).name);
+void TForm1::checkGeneratedText(std::string_view text) {
+    problems_ = config::checkText(text, store::spec(store::WorkingFile::Temporary).name);
     if (lineOrigins_)
         lineOrigins_->describeAll(problems_);
     problemsWindow_->setProblems(problems_);
@@ -328,7 +328,7 @@ void TForm1::checkGeneratedText() {
 }
 
 void TForm1::CheckConfig1Click() {
-    checkGeneratedText();
+    checkGeneratedText(store::readText(paths_.path(store::WorkingFile::Temporary)));
     problemsWindow_->showOnTop();
 }
 

@@ -96,9 +96,9 @@ private:
     };
 
     void applySwitch(generator::Section section);
-    // Checks "Temporary.cpp" and shows what was found in the status line and the Problems
-    // window, without opening it.
-    void checkGeneratedText();
+    // Checks the text of "Temporary.cpp" and shows what was found in the status line and
+    // the Problems window, without opening it.
+    void checkGeneratedText(std::string_view text);
     generator::GenerationInput generationInput() const;
     void setUpLook();
     void connectHandlers();
