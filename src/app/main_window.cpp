@@ -62,46 +62,50 @@ TForm1::TForm1(Services& services, QWidget* parent)
     : QMainWindow(parent), services_(services), ui_(std::make_unique<Ui::TForm1>()),
       paths_(storePath(QDir::currentPath())) {
     ui_->setupUi(this);
-    soundsPage_ = new editors::SoundsPage(ui_->SoundsPanel, services_, paths_);
-    musicPage_ = new editors::MusicPage(ui_->MusicPanel, services_, paths_);
-    modelPage_ = new editors::ModelPage(ui_->ModelPanel, services_, paths_);
-    vehiclePage_ = new editors::VehiclePage(ui_->VehiclePanel, services_, paths_);
-    ammoPage_ = new editors::AmmoPage(ui_->AmmoPanel, services_, paths_);
-    weaponPage_ = new editors::WeaponPage(ui_->WeaponsPanel, services_, paths_);
+    auto* sounds = new editors::SoundsPage(ui_->SoundsPanel, services_, paths_);
+    auto* music = new editors::MusicPage(ui_->MusicPanel, services_, paths_);
+    auto* models = new editors::ModelPage(ui_->ModelPanel, services_, paths_);
+    auto* vehicles = new editors::VehiclePage(ui_->VehiclePanel, services_, paths_);
+    auto* ammo = new editors::AmmoPage(ui_->AmmoPanel, services_, paths_);
+    auto* weapons = new editors::WeaponPage(ui_->WeaponsPanel, services_, paths_);
 
-    // Each section's switch, panel and entry list (the pages have built their lists).
+    // Each section's switch, panel, entry list (the pages have built their lists), working
+    // file, and what New Config File and Open Config File do to its page.
+    using store::WorkingFile;
     const struct {
         Section section;
         QCheckBox* box;
         QWidget* panel;
         const char* entries;
+        WorkingFile file;
+        std::function<void()> resetPage;
+        std::function<void(const store::Record&)> loadEntry;
     } sections[] = {
-        {Section::Models, ui_->CheckBox7, ui_->ModelPanel, "ModelListbox1"},
-        {Section::Vehicles, ui_->CheckBox6, ui_->VehiclePanel, "ListBox7"},
-        {Section::Sounds, ui_->CheckBox10, ui_->SoundsPanel, "ListBox1"},
-        {Section::Music, ui_->CheckBox11, ui_->MusicPanel, "ListBox2"},
-        {Section::Ammo, ui_->CheckBox8, ui_->AmmoPanel, "ListBox5"},
-        {Section::Weapons, ui_->CheckBox9, ui_->WeaponsPanel, "ListBox3"},
+        {Section::Models, ui_->CheckBox7, ui_->ModelPanel, "ModelListbox1", WorkingFile::Models,
+         [models] { models->reset(); },
+         [models](const store::Record& r) { models->load(r); }},
+        {Section::Vehicles, ui_->CheckBox6, ui_->VehiclePanel, "ListBox7", WorkingFile::Vehicles,
+         [vehicles] { vehicles->reset(); },
+         [vehicles](const store::Record& r) { vehicles->load(r); }},
+        {Section::Sounds, ui_->CheckBox10, ui_->SoundsPanel, "ListBox1", WorkingFile::Sounds,
+         [sounds] { sounds->reset(); },
+         [sounds](const store::Record& r) { sounds->load(r); }},
+        {Section::Music, ui_->CheckBox11, ui_->MusicPanel, "ListBox2", WorkingFile::Music,
+         [music] { music->reset(); },
+         [music](const store::Record& r) { music->load(r); }},
+        {Section::Ammo, ui_->CheckBox8, ui_->AmmoPanel, "ListBox5", WorkingFile::Ammo,
+         [ammo] { ammo->reset(); },
+         [ammo](const store::Record& r) { ammo->load(r); }},
+        {Section::Weapons, ui_->CheckBox9, ui_->WeaponsPanel, "ListBox3", WorkingFile::Weapons,
+         [weapons] { weapons->reset(); },
+         [weapons](const store::Record& r) { weapons->load(r); }},
     };
     for (const auto& s : sections) {
         switches_[static_cast<std::size_t>(s.section)] = {
-            s.box, s.panel, s.panel->findChild<QListWidget*>(QLatin1String(s.entries))};
+            s.box, s.panel, s.panel->findChild<QListWidget*>(QLatin1String(s.entries)), s.file,
+            s.resetPage, s.loadEntry};
         s.panel->hide();
     }
-    using store::WorkingFile;
-    pageResets_[static_cast<std::size_t>(WorkingFile::Sounds)] = [this] { soundsPage_->reset(); };
-    pageResets_[static_cast<std::size_t>(WorkingFile::Music)] = [this] { musicPage_->reset(); };
-    pageResets_[static_cast<std::size_t>(WorkingFile::Models)] = [this] { modelPage_->reset(); };
-    pageResets_[static_cast<std::size_t>(WorkingFile::Vehicles)] = [this] {
-        vehiclePage_->reset();
-    };
-    pageResets_[static_cast<std::size_t>(WorkingFile::Ammo)] = [this] { ammoPage_->reset(); };
-    pageResets_[static_cast<std::size_t>(WorkingFile::Weapons)] = [this] { weaponPage_->reset(); };
-    const auto loadInto = [](auto* page) {
-        return [page](const store::Record& record) { page->load(record); };
-    };
-    pageLoads_ = {loadInto(modelPage_), loadInto(vehiclePage_), loadInto(soundsPage_),
-                  loadInto(musicPage_), loadInto(ammoPage_),    loadInto(weaponPage_)};
 
     problemsWindow_ = new ProblemsWindow(this);
     problemsWindow_->onPicked(
@@ -315,17 +319,17 @@ void TForm1::GeneratePreview1Click() {
     WriteDefines = !ui_->Edit3->text().isEmpty() || !ui_->Edit4->text().isEmpty();
     PreviewGenerated = true;
     LLWYTHO();
+    // One read serves the preview and the check.
+    const std::string text = store::readText(paths_.path(store::WorkingFile::Temporary));
     QStringList lines;
-    for (const std::string& line : store::readTextLines(paths_.path(store::WorkingFile::Temporary)))
+    for (const std::string& line : store::splitLines(text))
         lines << fromBytes(line);
     ui_->Memo1->setLines(lines);
-    checkGeneratedText();
+    checkGeneratedText(text);
 }
 
-void TForm1::checkGeneratedText() {
-    const std::string& path = paths_.path(store::WorkingFile::Temporary);
-    problems_ =
-        config::checkText(store::readText(path), store::spec(store::WorkingFile::Temporary).name);
+void TForm1::checkGeneratedText(std::string_view text) {
+    problems_ = config::checkText(text, store::spec(store::WorkingFile::Temporary).name);
     if (lineOrigins_)
         lineOrigins_->describeAll(problems_);
     problemsInPreview_ = true;
@@ -334,7 +338,7 @@ void TForm1::checkGeneratedText() {
 }
 
 void TForm1::CheckConfig1Click() {
-    checkGeneratedText();
+    checkGeneratedText(store::readText(paths_.path(store::WorkingFile::Temporary)));
     problemsWindow_->showOnTop();
 }
 
@@ -370,8 +374,9 @@ void TForm1::clearConfig() {
     // leaves no page showing entries that its file no longer holds.
     for (const auto& file : store::kWorkingFiles) {
         paths_.create(file.file);
-        if (const auto& resetPage = pageResets_[static_cast<std::size_t>(file.file)])
-            resetPage();
+        for (const auto& s : switches_)
+            if (s.file == file.file)
+                s.resetPage();
     }
     ui_->Memo1->clearLines();
     for (QLineEdit* box : {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4, ui_->Edit5, ui_->Edit7})
@@ -420,7 +425,7 @@ void TForm1::loadConfig(const generator::OpenedConfig& opened) {
     // the load there, with the entries before it in place on their pages.
     for (std::size_t s = 0; s < generator::kSectionCount; ++s)
         for (const store::Record& record : opened.entries[s])
-            pageLoads_[s](record);
+            switches_[s].loadEntry(record);
 }
 
 void TForm1::showOpenProblems(const generator::OpenedConfig& opened) {

@@ -25,15 +25,6 @@ namespace Ui {
 class TForm1;
 }
 
-namespace quorvex::editors {
-class SoundsPage;
-class MusicPage;
-class ModelPage;
-class VehiclePage;
-class AmmoPage;
-class WeaponPage;
-} // namespace quorvex::editors
-
 namespace quorvex::app {
 
 class PreviewMemo;
@@ -98,17 +89,22 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // A section's check box, the panel that carries its page, and the page's entry list.
+    // A section's check box, the panel that carries its page, the page's entry list, its
+    // working file, what New Config File does to the page once that file is empty, and Open
+    // Config File's Add of a record read from a config.
     struct SectionSwitch {
         QCheckBox* box = nullptr;
         QWidget* panel = nullptr;
         QListWidget* entries = nullptr;
+        store::WorkingFile file{};
+        std::function<void()> resetPage;
+        std::function<void(const store::Record&)> loadEntry;
     };
 
     void applySwitch(generator::Section section);
-    // Checks "Temporary.cpp" and shows what was found in the status line and the Problems
-    // window, without opening it.
-    void checkGeneratedText();
+    // Checks the text of "Temporary.cpp" and shows what was found in the status line and
+    // the Problems window, without opening it.
+    void checkGeneratedText(std::string_view text);
     // New Config File's work once confirmed: every working file and page emptied, the
     // preview, the header boxes and the section switches cleared.
     void clearConfig();
@@ -125,17 +121,6 @@ private:
     store::WorkingPaths paths_;
     TForm2* about_ = nullptr;
     QPointer<QWindow> lastFocusWindow_;
-    editors::SoundsPage* soundsPage_ = nullptr;
-    editors::MusicPage* musicPage_ = nullptr;
-    editors::ModelPage* modelPage_ = nullptr;
-    editors::VehiclePage* vehiclePage_ = nullptr;
-    editors::AmmoPage* ammoPage_ = nullptr;
-    editors::WeaponPage* weaponPage_ = nullptr;
-    // What New Config File does to the page of each working file, once the file is empty;
-    // indexed by WorkingFile.
-    std::array<std::function<void()>, store::kWorkingFiles.size()> pageResets_{};
-    // Open Config File's Add of a record read from a config, indexed by Section.
-    std::array<std::function<void(const store::Record&)>, generator::kSectionCount> pageLoads_{};
     std::array<SectionSwitch, generator::kSectionCount> switches_{}; // indexed by Section
     // Where the lines of "Temporary.cpp" came from, while the file is the last run's text.
     std::optional<generator::LineOrigins> lineOrigins_;

@@ -55,7 +55,7 @@ AttributeEntryPageSetup ammoSetup(QWidget* panel, Ui::AmmoPanel& ui,
         .changeQuestion = QStringLiteral("Apply Changes To Ammo : "),
         .deleteQuestion = QStringLiteral("Delete Ammo:"),
         .changeResetsType = true,
-        .valueCaptionAfterNewConfig = QStringLiteral("[No Value Assigned]"),
+        .valueCaptionAfterNewConfig = AttributeEntryPage::kValueAfterAdd,
     };
 }
 
@@ -83,7 +83,7 @@ AttributeEntryPageSetup weaponSetup(QWidget* panel, Ui::WeaponsPanel& ui,
         .changeQuestion = QStringLiteral("Apply Changes To Weapon : "),
         .deleteQuestion = QStringLiteral("Delete Weapon:"),
         .changeResetsType = false,
-        .valueCaptionAfterNewConfig = QStringLiteral("[No Value Assigned To Attribute]"),
+        .valueCaptionAfterNewConfig = AttributeEntryPage::kValueAfterSelect,
     };
 }
 

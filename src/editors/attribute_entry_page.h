@@ -50,6 +50,11 @@ struct AttributeEntryPageSetup {
 // The ammunition and weapon pages are this page with their own controls and texts.
 class AttributeEntryPage : public QObject {
 public:
+    // What the value label reads after an Add, and after an entry is selected.
+    static inline const QString kValueAfterAdd = QStringLiteral("[No Value Assigned]");
+    static inline const QString kValueAfterSelect =
+        QStringLiteral("[No Value Assigned To Attribute]");
+
     // New Config File, once the working file is empty: the list, the boxes and the labels
     // back to no selection. The type choice and the picked attribute stay.
     void reset();

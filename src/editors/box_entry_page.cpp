@@ -21,14 +21,10 @@ void BoxEntryPage::load(const store::Record& record) {
 }
 
 void BoxEntryPage::addEntry() {
-    bool complete = true;
-    for (const auto& check : setup_.required) {
-        if (check.box->text().isEmpty()) {
-            dialogs_.message(check.message);
-            complete = false;
-        }
-    }
-    if (!complete)
+    std::vector<Check> checks;
+    for (const auto& required : setup_.required)
+        checks.push_back({!required.box->text().isEmpty(), required.message});
+    if (!allPass(dialogs_, checks))
         return;
     if (setup_.selectionLabel)
         deselect(setup_.list);

@@ -78,16 +78,10 @@ void VehiclePage::fillRecord(store::Record& record) const {
 }
 
 void VehiclePage::Button13Click() {
-    bool complete = true;
-    if (ui_->Edit16->text().isEmpty()) {
-        dialogs_.message(QStringLiteral("Vehicle Name must be supplied!"));
-        complete = false;
-    }
-    if (ui_->ComboBox3->currentIndex() < 0) {
-        dialogs_.message(QStringLiteral("Vehicle Type must be supplied!"));
-        complete = false;
-    }
-    if (!complete)
+    if (!allPass(dialogs_, {{!ui_->Edit16->text().isEmpty(),
+                             QStringLiteral("Vehicle Name must be supplied!")},
+                            {ui_->ComboBox3->currentIndex() >= 0,
+                             QStringLiteral("Vehicle Type must be supplied!")}}))
         return;
     attributes_.clearPick();
     deselect(ui_->ListBox7);

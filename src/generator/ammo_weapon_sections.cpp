@@ -8,6 +8,7 @@
 #include "generated_text.h"
 #include "line_pieces.h"
 #include "section_tables.h"
+#include "types_present.h"
 
 #include <bitset>
 #include <optional>
@@ -38,8 +39,12 @@ void writeAmmo(const store::Record& r, GeneratedText& out) {
     out.line(kEntryClose);
 }
 
-bool inWeaponRange(int type) {
-    return type >= 0 && static_cast<std::size_t>(type) < kWeaponTypeCount;
+// A weapon's type, if it is one of the list's.
+std::optional<std::size_t> weaponType(const store::Record& r) {
+    const int type = entryTypeNumber(r.text(kWeaponType));
+    if (type < 0 || static_cast<std::size_t>(type) >= kWeaponTypeCount)
+        return std::nullopt;
+    return static_cast<std::size_t>(type);
 }
 } // namespace
 
@@ -59,11 +64,7 @@ void writeCfgWeapons(const RecordSource& records, store::LineSink& sink) {
     for (std::string_view line : kWeaponsOpening)
         out.line(line);
 
-    std::bitset<kWeaponTypeCount> present;
-    records([&](const store::Record& r) {
-        if (const int type = entryTypeNumber(r.text(kWeaponType)); inWeaponRange(type))
-            present.set(static_cast<std::size_t>(type));
-    });
+    const auto present = typesPresent<kWeaponTypeCount>(records, weaponType);
     for (const WeaponTypeLine& t : kWeaponTypeLines) {
         bool any = false;
         for (char type : t.types)
@@ -76,8 +77,8 @@ void writeCfgWeapons(const RecordSource& records, store::LineSink& sink) {
     // A type outside the list keeps the base of the weapon written before it.
     std::string_view base;
     records([&](const store::Record& r) {
-        if (const int type = entryTypeNumber(r.text(kWeaponType)); inWeaponRange(type))
-            base = kWeaponHeading.bases[type];
+        if (const auto type = weaponType(r))
+            base = kWeaponHeading.bases[*type];
         out.beginEntry(Section::Weapons, r.text(kWeaponName));
         out.from(kWeaponName)
             .line(cat({kEntryHeading, r.text(kWeaponName), kWeaponHeading.join, base}));

@@ -7,6 +7,7 @@
 #include "generated_text.h"
 #include "line_pieces.h"
 #include "section_tables.h"
+#include "types_present.h"
 
 #include <bitset>
 #include <optional>
@@ -87,11 +88,8 @@ void writeCfgVehicles(const RecordSource& records, store::LineSink& sink) {
     for (std::string_view line : kVehiclesOpening)
         out.line(line);
 
-    std::bitset<kVehicleTypeCount> present;
-    records([&](const store::Record& r) {
-        if (const auto type = vehicleType(r.text(kVehicleType)))
-            present.set(*type);
-    });
+    const auto present = typesPresent<kVehicleTypeCount>(
+        records, [](const store::Record& r) { return vehicleType(r.text(kVehicleType)); });
     for (const TypeLine& t : kVehicleTypeLines)
         if (present[t.type])
             out.line(t.line);
