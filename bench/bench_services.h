@@ -12,6 +12,7 @@ public:
     bool confirm(const QString&) override { return true; }
     void errorReport(const QString& text) override { errors << text; }
     std::optional<QString> saveFileName() override { return saveAs; }
+    std::optional<QString> openFileName() override { return std::nullopt; }
     void openDocument(const QString&) override {}
     QDateTime now() override { return QDateTime(QDate(2024, 12, 14), QTime(13, 18, 5)); }
     int screenWidth() override { return 1024; }

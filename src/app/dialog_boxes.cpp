@@ -87,6 +87,24 @@ std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* parent) {
     return dialog;
 }
 
+std::unique_ptr<QFileDialog> makeOpenDialog(QWidget* parent) {
+    auto dialog = std::make_unique<QFileDialog>(parent, QStringLiteral("Open Config.CPP File"));
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setOption(QFileDialog::HideNameFilterDetails, true);
+    // Saved names end in .CPP, hand-written ones often in .cpp: every spelling is listed,
+    // also where the system matches names with regard to case.
+    QStringList patterns;
+    for (int mask = 0; mask < 8; ++mask) {
+        QString pattern = QStringLiteral("*.");
+        for (int i = 0; i < 3; ++i)
+            pattern += mask & (1 << i) ? QLatin1Char("cpp"[i]) : QLatin1Char("CPP"[i]);
+        patterns << pattern;
+    }
+    dialog->setNameFilter(QStringLiteral("Config CPP (%1)").arg(patterns.join(QLatin1Char(' '))));
+    return dialog;
+}
+
 QString completeSaveName(const QString& typed, const QString& directory) {
     QString path = QDir(directory).absoluteFilePath(typed);
     if (QFileInfo(path).suffix().isEmpty())

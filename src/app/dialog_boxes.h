@@ -35,6 +35,10 @@ std::unique_ptr<QMessageBox> makeErrorBox(QWidget* parent, const QString& text);
 std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* parent);
 inline constexpr char kDefaultSuffix[] = "CPP";
 
+// The open dialog: "Open Config.CPP File", one file type shown as "Config CPP" that lists
+// the files ending in .cpp in any case, an existing file to be chosen.
+std::unique_ptr<QFileDialog> makeOpenDialog(QWidget* parent);
+
 // A typed file name as the save dialog completes it: the default extension is added when
 // the name has none. Relative names are taken in `directory`.
 QString completeSaveName(const QString& typed, const QString& directory);

@@ -2,15 +2,14 @@
 
 #include "about_window.h"
 #include "main_window.h"
+#include "store_path.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFont>
 
 namespace quorvex::app {
 
-EditorSession::EditorSession(const QString& lockPath)
-    : lock_(QFile::encodeName(lockPath).toStdString()) {}
+EditorSession::EditorSession(const QString& lockPath) : lock_(storePath(lockPath)) {}
 
 EditorSession::~EditorSession() {
     // The main window goes first: it points at the About window.

@@ -96,6 +96,19 @@ void PreviewMemo::selectAll() {
     viewport()->update();
 }
 
+void PreviewMemo::selectLine(int line) {
+    if (line < 1 || line > lineCount())
+        return;
+    const qsizetype i = line - 1;
+    anchor_ = Position{i, 0};
+    cursor_ = Position{i, this->line(i).size()};
+    selecting_ = false;
+    // The line in the middle of the view, where the text allows.
+    verticalScrollBar()->setValue(static_cast<int>(i) - visibleLines() / 2);
+    horizontalScrollBar()->setValue(0);
+    viewport()->update();
+}
+
 void PreviewMemo::copy() const {
     if (hasSelection())
         QGuiApplication::clipboard()->setText(selectedText());

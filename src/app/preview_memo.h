@@ -36,6 +36,8 @@ public:
     // What Save writes: each line followed by CR LF.
     std::string_view savedText() const { return lines_.crLfText(); }
     QString selectedText() const;
+    // Selects line `line` (from 1) and scrolls it into view.
+    void selectLine(int line);
     void selectAll();
     void copy() const;
 

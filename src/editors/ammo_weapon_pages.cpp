@@ -6,33 +6,15 @@
 #include "ui_ammo_panel.h"
 #include "ui_weapons_panel.h"
 
+#include "generator/section_tables.h"
 #include "store/record_layouts.h"
 
 namespace quorvex::editors {
 
 namespace {
 // The base types, in list order; a record keeps the position.
-constexpr std::string_view kAmmoTypes[] = {
-    "BulletSingle",
-    "BulletBurst",
-    "KozliceShell",
-    "Grenade",
-    "BulletSilencedSingle",
-    "BulletSilencedSingleW",
-    "BulletSilencedBurst",
-    "BulletSilencedBurstW",
-    "AT3",
-    "CarlGustav",
-    "Bullet7_6",
-    "Bullet7_6W",
-    "Shell73",
-    "Shell105",
-    "Shell120",
-};
-constexpr std::string_view kWeaponTypes[] = {
-    "Rifle",       "Sniper Rifle", "Machine Gun",  "Grenade Launcher",
-    "Tank Gun 73", "Tank Gun 105", "Tank Gun 120",
-};
+using generator::kAmmoTypes;
+using generator::kWeaponTypes;
 
 std::vector<AttributeBinding> ammoBindings() {
     std::vector<AttributeBinding> bindings;
@@ -73,7 +55,7 @@ AttributeEntryPageSetup ammoSetup(QWidget* panel, Ui::AmmoPanel& ui,
         .changeQuestion = QStringLiteral("Apply Changes To Ammo : "),
         .deleteQuestion = QStringLiteral("Delete Ammo:"),
         .changeResetsType = true,
-        .valueCaptionAfterNewConfig = QStringLiteral("[No Value Assigned]"),
+        .valueCaptionAfterNewConfig = AttributeEntryPage::kValueAfterAdd,
     };
 }
 
@@ -101,7 +83,7 @@ AttributeEntryPageSetup weaponSetup(QWidget* panel, Ui::WeaponsPanel& ui,
         .changeQuestion = QStringLiteral("Apply Changes To Weapon : "),
         .deleteQuestion = QStringLiteral("Delete Weapon:"),
         .changeResetsType = false,
-        .valueCaptionAfterNewConfig = QStringLiteral("[No Value Assigned To Attribute]"),
+        .valueCaptionAfterNewConfig = AttributeEntryPage::kValueAfterSelect,
     };
 }
 

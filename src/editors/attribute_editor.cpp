@@ -43,16 +43,11 @@ void AttributeEditor::showPicked() {
 }
 
 void AttributeEditor::saveValue() {
-    bool selected = true;
-    if (setup_.entryLabel->text() == setup_.noEntryCaption) {
-        dialogs_.message(setup_.saveWithoutEntry);
-        selected = false;
-    }
-    if (setup_.attributeLabel->text() == kNoAttributeSelected) {
-        dialogs_.message(QStringLiteral("No attribute selected!"));
-        selected = false;
-    }
-    if (!selected)
+    // The labels' captions carry the page's selection state.
+    if (!allPass(dialogs_,
+                 {{setup_.entryLabel->text() != setup_.noEntryCaption, setup_.saveWithoutEntry},
+                  {setup_.attributeLabel->text() != kNoAttributeSelected,
+                   QStringLiteral("No attribute selected!")}}))
         return;
 
     const QString value = setup_.valueBox->text();

@@ -12,11 +12,6 @@
 
 namespace quorvex::editors {
 
-namespace {
-const QString kValueAfterAdd = QStringLiteral("[No Value Assigned]");
-const QString kValueAfterSelect = QStringLiteral("[No Value Assigned To Attribute]");
-} // namespace
-
 AttributeEntryPage::AttributeEntryPage(Dialogs& dialogs, AttributeEntryPageSetup setup)
     : dialogs_(dialogs), setup_(std::move(setup)), entries_(setup_.list, setup_.file),
       types_(setup_.typeBox, setup_.types), attributes_(dialogs, entries_, setup_.attributes) {
@@ -41,16 +36,8 @@ void AttributeEntryPage::clearEntryPart(bool resetTypeLabel) const {
 }
 
 void AttributeEntryPage::addEntry() {
-    bool complete = true;
-    if (setup_.nameBox->text().isEmpty()) {
-        dialogs_.message(setup_.nameMissing);
-        complete = false;
-    }
-    if (setup_.typeBox->currentIndex() < 0) {
-        dialogs_.message(setup_.typeMissing);
-        complete = false;
-    }
-    if (!complete)
+    if (!allPass(dialogs_, {{!setup_.nameBox->text().isEmpty(), setup_.nameMissing},
+                            {setup_.typeBox->currentIndex() >= 0, setup_.typeMissing}}))
         return;
     deselect(setup_.list);
     attributes_.clearPick();
@@ -108,6 +95,10 @@ void AttributeEntryPage::showAttribute() {
 
 void AttributeEntryPage::saveValue() {
     attributes_.saveValue();
+}
+
+void AttributeEntryPage::load(const store::Record& record) {
+    entries_.add(fromBytes(record.text(setup_.nameField)), record);
 }
 
 void AttributeEntryPage::reset() {

@@ -50,9 +50,17 @@ struct AttributeEntryPageSetup {
 // The ammunition and weapon pages are this page with their own controls and texts.
 class AttributeEntryPage : public QObject {
 public:
+    // What the value label reads after an Add, and after an entry is selected.
+    static inline const QString kValueAfterAdd = QStringLiteral("[No Value Assigned]");
+    static inline const QString kValueAfterSelect =
+        QStringLiteral("[No Value Assigned To Attribute]");
+
     // New Config File, once the working file is empty: the list, the boxes and the labels
     // back to no selection. The type choice and the picked attribute stay.
     void reset();
+    // Open Config File: appends an entry read from a config, as Add appends one; the
+    // list shows the name the record holds.
+    void load(const store::Record& record);
 
 protected:
     AttributeEntryPage(Dialogs& dialogs, AttributeEntryPageSetup setup);

@@ -7,6 +7,7 @@
 #include "text.h"
 #include "ui_vehicle_panel.h"
 
+#include "generator/section_tables.h"
 #include "store/record_layouts.h"
 
 namespace quorvex::editors {
@@ -15,9 +16,7 @@ namespace {
 using namespace store::vehicle_field;
 
 // The base types, in list order; a record keeps the position.
-constexpr std::string_view kVehicleTypes[] = {
-    "House", "APC (M113)", "MBT (M1A1)", "Machine Gun (M2)", "Helicopter (AH64)", "Soldier",
-};
+using generator::kVehicleTypes;
 
 const QString kNoVehicleSelected = QStringLiteral("[No Vehicle Selected]");
 
@@ -79,16 +78,10 @@ void VehiclePage::fillRecord(store::Record& record) const {
 }
 
 void VehiclePage::Button13Click() {
-    bool complete = true;
-    if (ui_->Edit16->text().isEmpty()) {
-        dialogs_.message(QStringLiteral("Vehicle Name must be supplied!"));
-        complete = false;
-    }
-    if (ui_->ComboBox3->currentIndex() < 0) {
-        dialogs_.message(QStringLiteral("Vehicle Type must be supplied!"));
-        complete = false;
-    }
-    if (!complete)
+    if (!allPass(dialogs_, {{!ui_->Edit16->text().isEmpty(),
+                             QStringLiteral("Vehicle Name must be supplied!")},
+                            {ui_->ComboBox3->currentIndex() >= 0,
+                             QStringLiteral("Vehicle Type must be supplied!")}}))
         return;
     attributes_.clearPick();
     deselect(ui_->ListBox7);
@@ -153,6 +146,10 @@ void VehiclePage::resetPage() {
     attributes_.resetLabels(QStringLiteral("[No Attribute Assigned]"));
     for (QLineEdit* box : handlerBoxes(*ui_))
         box->clear();
+}
+
+void VehiclePage::load(const store::Record& record) {
+    vehicles_.add(fromBytes(record.text(kEntryName)), record);
 }
 
 void VehiclePage::reset() {

@@ -1,10 +1,13 @@
 // CfgModels and CfgVehicles. The vehicle section first declares the game's base classes
-// that its entries derive from, chosen by the vehicle types present, so the file is read
-// twice: once for the types, once to write each vehicle as it is read.
+// that its entries derive from, chosen by the vehicle types present, so its records are
+// read twice: once for the types, once to write each vehicle as it is read.
 
 #include "sections.h"
 
-#include "store/record_layouts.h"
+#include "generated_text.h"
+#include "line_pieces.h"
+#include "section_tables.h"
+#include "types_present.h"
 
 #include <bitset>
 #include <optional>
@@ -13,116 +16,10 @@
 namespace quorvex::generator {
 
 namespace {
-using store::kVehicleFields;
-using store::model_field::kSectionName;
-using store::model_field::kSectionsInherit;
 using store::vehicle_field::kEventHandlers;
 constexpr std::size_t kModelName = store::model_field::kEntryName;
 constexpr std::size_t kVehicleName = store::vehicle_field::kEntryName;
 constexpr std::size_t kVehicleType = store::vehicle_field::kEntryType;
-constexpr std::size_t kFirstVehicleAttribute = store::vehicle_field::kFirstAttribute;
-
-constexpr std::string_view kModelsOpening[] = {
-    "",
-    "class CfgModels",
-    "{",
-    "    class Default",
-    "    {",
-    "        sections[] = {};",
-    "        sectionsInherit=\"\";",
-    "    };",
-};
-
-constexpr std::string_view kVehiclesOpening[] = {
-    "",
-    "class CfgVehicles",
-    "{",
-    "        class All {};",
-    "        class AllVehicles: All {};",
-    "        class Land: AllVehicles {};",
-};
-
-// Vehicle types "0" to "5": House, APC, MBT, machine gun, helicopter, soldier.
-constexpr std::size_t kVehicleTypeCount = 6;
-
-// Heading suffix by vehicle type.
-constexpr std::string_view kVehicleSuffix[kVehicleTypeCount] = {
-    ": House", ": M113", ": M1Abrams", ": Browning", ": AH64", ": Soldier",
-};
-
-// Base classes declared ahead of the chain when a soldier or a house is present.
-struct TypeLine {
-    std::size_t type;
-    std::string_view line;
-};
-constexpr TypeLine kTypeLines[] = {
-    {5, "        class Man:Land {};"},
-    {5, "        class Soldier:Man {};"},
-    {0, "        class Static: Land {};"},
-    {0, "        class Building: Static {};"},
-    {0, "        class NonStrategic: Building {};"},
-    {0, "        class House: NonStrategic {};"},
-};
-
-// The chain of land, tank and air base classes, in six groups. A and B declare the same
-// two classes and differ only in the blank before the brace.
-struct ChainLine {
-    char group;
-    std::string_view line;
-};
-constexpr ChainLine kChainLines[] = {
-    {'A', "        class LandVehicle: Land{};"},
-    {'A', "        class Tank: LandVehicle{};"},
-    {'B', "        class LandVehicle: Land {};"},
-    {'B', "        class Tank: LandVehicle {};"},
-    {'C', "        class APC: Tank{};"},
-    {'C', "        class M113:APC{};"},
-    {'D', "        class M1Abrams: Tank {};"},
-    {'E', "        class M2StaticMG: M113{};"},
-    {'E', "        class Browning: M2StaticMG{};"},
-    {'F', "        class Air : AllVehicles {};"},
-    {'F', "        class Helicopter : Air {};"},
-    {'F', "        class AH64: Helicopter{};"},
-};
-
-// The groups written, in order, for each set of the types "1" to "4" present. Row k stands
-// for the set whose bit t - 1 is set for each type t, so the set picks its row directly.
-struct ChainRow {
-    std::string_view types;
-    std::string_view groups;
-};
-// clang-format off
-constexpr ChainRow kChainRows[] = {
-    {"", ""},
-    {"1", "AC"},
-    {"2", "BD"},
-    {"12", "ACD"},
-    {"3", "ACE"},
-    {"13", "ACE"},
-    {"23", "BDCE"},
-    {"123", "ACED"},
-    {"4", "F"},
-    {"14", "ACF"},
-    {"24", "BDF"},
-    {"124", "ACDF"},  // M113 for the APC as well as M1Abrams for the tank
-    {"34", "ACEF"},
-    {"134", "ACEF"},
-    {"234", "BDCEF"}, // M1Abrams for the tank as well as Browning for the gun
-    {"1234", "ACEDF"},
-};
-// clang-format on
-static_assert(
-    [] {
-        for (std::size_t row = 0; row < std::size(kChainRows); ++row) {
-            std::size_t set = 0;
-            for (char t : kChainRows[row].types)
-                set |= std::size_t{1} << (t - '1');
-            if (set != row)
-                return false;
-        }
-        return std::size(kChainRows) == 16;
-    }(),
-    "one chain row for each set of types, in the order of the sets");
 
 void writeChain(std::string_view groups, store::LineSink& out) {
     for (char group : groups)
@@ -141,63 +38,75 @@ std::optional<std::size_t> vehicleType(std::string_view text) {
     return type;
 }
 
-void writeVehicle(const store::Record& r, store::LineSink& out) {
+void writeVehicle(const store::Record& r, GeneratedText& out) {
+    out.beginEntry(Section::Vehicles, r.text(kVehicleName));
     out.line("");
     if (const auto type = vehicleType(r.text(kVehicleType)))
-        out.line({"    class ", r.text(kVehicleName), kVehicleSuffix[*type]});
-    out.line("    {");
-    for (std::size_t f = kFirstVehicleAttribute; f < kVehicleFields.size(); ++f)
-        if (const auto value = r.text(f); !value.empty())
-            out.line({"        ", kVehicleFields[f].name, "=\"", value, "\";"});
+        out.from(kVehicleName)
+            .line(cat({kEntryHeading, r.text(kVehicleName), kVehicleHeading.join,
+                       kVehicleHeading.bases[*type]}));
+    out.line(kEntryOpen);
+    for (const PropertyLine& p : kVehicleLines)
+        if (const auto value = r.text(p.field); !value.empty())
+            out.from(p.field).line(propertyLine(kPropertyIndent, p, value));
     bool anyHandler = false;
     for (std::size_t handler : kEventHandlers)
         anyHandler = anyHandler || !r.text(handler).empty();
     if (anyHandler) {
-        out.line("");
-        out.line("        Class EventHandlers");
-        out.line("        {");
-        // Each line is named after its field: "Init = ", "Killed = ", ...
-        for (std::size_t handler : kEventHandlers)
-            if (const auto value = r.text(handler); !value.empty())
-                out.line({"        ", kVehicleFields[handler].name, " = ", value, ";"});
-        out.line("        };");
+        for (std::string_view line : kEventHandlersOpening)
+            out.line(line);
+        for (const PropertyLine& p : kEventHandlerLines)
+            if (const auto value = r.text(p.field); !value.empty())
+                out.from(p.field).line(propertyLine(kPropertyIndent, p, value));
+        out.line(kEventHandlersClosing);
     }
-    out.line("    };");
+    out.line(kEntryClose);
 }
 } // namespace
 
-void writeCfgModels(const store::WorkingPaths& paths, store::LineSink& out) {
+void writeCfgModels(const RecordSource& records, store::LineSink& sink) {
+    std::optional<GeneratedText> own;
+    GeneratedText& out = GeneratedText::of(sink, own);
     for (std::string_view line : kModelsOpening)
         out.line(line);
-    paths.recordFile(store::WorkingFile::Models).forEach([&](const store::Record& r) {
-        out.line({"    class ", r.text(kModelName), ": Default"});
-        out.line("    {");
-        out.line({"        sectionsInherit=\"", r.text(kSectionsInherit), "\";"});
-        out.line({"        sections[] = {\"", r.text(kSectionName), "\"};"});
-        out.line("    };");
+    records([&](const store::Record& r) {
+        out.beginEntry(Section::Models, r.text(kModelName));
+        out.from(kModelName)
+            .line(cat(
+                {kEntryHeading, r.text(kModelName), kModelHeading.join, kModelHeading.bases[0]}));
+        out.line(kEntryOpen);
+        for (const PropertyLine& p : kModelLines)
+            out.from(p.field).line(propertyLine(kPropertyIndent, p, r.text(p.field)));
+        out.line(kEntryClose);
     });
-    out.line("};");
+    out.line(kSectionClose);
 }
 
-void writeCfgVehicles(const store::WorkingPaths& paths, store::LineSink& out) {
+void writeCfgVehicles(const RecordSource& records, store::LineSink& sink) {
+    std::optional<GeneratedText> own;
+    GeneratedText& out = GeneratedText::of(sink, own);
     for (std::string_view line : kVehiclesOpening)
         out.line(line);
-    const auto file = paths.recordFile(store::WorkingFile::Vehicles);
 
-    std::bitset<kVehicleTypeCount> present;
-    file.forEachText(kVehicleType, [&](std::string_view text) {
-        if (const auto type = vehicleType(text))
-            present.set(*type);
-    });
-    for (const TypeLine& t : kTypeLines)
+    const auto present = typesPresent<kVehicleTypeCount>(
+        records, [](const store::Record& r) { return vehicleType(r.text(kVehicleType)); });
+    for (const TypeLine& t : kVehicleTypeLines)
         if (present[t.type])
             out.line(t.line);
     writeChain(kChainRows[(present.to_ulong() >> 1) & 0xF].groups, out);
     out.line("");
 
-    file.forEach([&](const store::Record& r) { writeVehicle(r, out); });
-    out.line("};");
+    records([&](const store::Record& r) { writeVehicle(r, out); });
+    out.line(kSectionClose);
     out.line("");
+}
+
+void writeCfgModels(const store::WorkingPaths& paths, store::LineSink& out) {
+    writeCfgModels(fileRecords(paths, store::WorkingFile::Models), out);
+}
+
+void writeCfgVehicles(const store::WorkingPaths& paths, store::LineSink& out) {
+    writeCfgVehicles(fileRecords(paths, store::WorkingFile::Vehicles), out);
 }
 
 } // namespace quorvex::generator

@@ -1,20 +1,18 @@
 #pragma once
 
+#include "file_layer.h"
+
 #include <string>
 
 namespace quorvex::store {
 
 // Keeps a second copy of the program out of a directory while this copy works there.
-// The lock is the system's advisory lock on the open lock file: the system holds it for
-// the process and drops it when the process ends, however it ends. What a lock file
-// holds means nothing, so a file left by a run that has ended is simply taken.
+// The lock is the system's lock on the open lock file: the system holds it for the
+// process and drops it when the process ends, however it ends. What a lock file holds
+// means nothing, so a file left by a run that has ended is simply taken.
 class DirectoryLock {
 public:
-    enum class Result {
-        Taken,
-        HeldElsewhere, // another running copy holds the lock
-        Unavailable,   // no lock file can be opened here (a folder we may not write to)
-    };
+    using Result = LockResult;
 
     explicit DirectoryLock(std::string path);
     // Gives the lock up and removes the lock file.
@@ -23,11 +21,11 @@ public:
     DirectoryLock& operator=(const DirectoryLock&) = delete;
 
     Result take();
-    bool held() const { return fd_ >= 0; }
+    bool held() const { return handle_ != kNoHandle; }
 
 private:
     std::string path_;
-    int fd_ = -1;
+    NativeHandle handle_ = kNoHandle;
 };
 
 } // namespace quorvex::store

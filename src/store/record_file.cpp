@@ -1,6 +1,6 @@
 #include "record_file.h"
 
-#include "posix_file.h"
+#include "file_layer.h"
 #include "store_error.h"
 
 #include <algorithm>
@@ -11,8 +11,8 @@ namespace quorvex::store {
 namespace {
 constexpr std::size_t kReadBlockBytes = 256 * 1024;
 
-off_t at(std::size_t index, std::size_t size) {
-    return static_cast<off_t>(index * size);
+FileOffset at(std::size_t index, std::size_t size) {
+    return static_cast<FileOffset>(index * size);
 }
 
 // The list a caller took the index from may be longer than the file: another program
@@ -30,12 +30,12 @@ RecordFile::RecordFile(std::string path, const RecordLayout& layout)
     : path_(std::move(path)), layout_(&layout) {}
 
 void RecordFile::createEmpty() const {
-    PosixFile file("Create", path_, PosixFile::Mode::CreateTruncate);
+    File file("Create", path_, File::Mode::CreateTruncate);
     file.close();
 }
 
 std::size_t RecordFile::count() const {
-    PosixFile file("Count records", path_, PosixFile::Mode::ReadWrite);
+    File file("Count records", path_, File::Mode::ReadWrite);
     const auto n = static_cast<std::size_t>(file.size()) / layout_->size();
     file.close();
     return n;
@@ -43,7 +43,7 @@ std::size_t RecordFile::count() const {
 
 Record RecordFile::readAt(std::size_t index) const {
     const char* const op = "Read record";
-    PosixFile file(op, path_, PosixFile::Mode::ReadWrite);
+    File file(op, path_, File::Mode::ReadWrite);
     requireRecord(op, path_, index, static_cast<std::size_t>(file.size()) / layout_->size());
     std::string bytes(layout_->size(), '\0');
     file.readExact(at(index, bytes.size()), bytes.data(), bytes.size());
@@ -53,14 +53,14 @@ Record RecordFile::readAt(std::size_t index) const {
 
 void RecordFile::overwriteAt(std::size_t index, const Record& record) const {
     const char* const op = "Overwrite record";
-    PosixFile file(op, path_, PosixFile::Mode::ReadWrite);
+    File file(op, path_, File::Mode::ReadWrite);
     requireRecord(op, path_, index, static_cast<std::size_t>(file.size()) / layout_->size());
     file.writeAll(at(index, layout_->size()), record.bytes().data(), record.bytes().size());
     file.close();
 }
 
 void RecordFile::append(const Record& record) const {
-    PosixFile file("Append record", path_, PosixFile::Mode::ReadWrite);
+    File file("Append record", path_, File::Mode::ReadWrite);
     const std::size_t size = layout_->size();
     const auto n = static_cast<std::size_t>(file.size()) / size;
     file.writeAll(at(n, size), record.bytes().data(), size);
@@ -70,7 +70,7 @@ void RecordFile::append(const Record& record) const {
 void RecordFile::deleteAt(std::size_t index,
                           const std::function<void(std::size_t)>& beforeMove) const {
     const char* const op = "Delete record";
-    PosixFile file(op, path_, PosixFile::Mode::ReadWrite);
+    File file(op, path_, File::Mode::ReadWrite);
     const std::size_t size = layout_->size();
     const auto n = static_cast<std::size_t>(file.size()) / size;
     requireRecord(op, path_, index, n);
@@ -88,7 +88,7 @@ void RecordFile::deleteAt(std::size_t index,
 }
 
 void RecordFile::forEach(const std::function<void(const Record&)>& visit) const {
-    PosixFile file("Read records", path_, PosixFile::Mode::ReadWrite);
+    File file("Read records", path_, File::Mode::ReadWrite);
     const std::size_t size = layout_->size();
     const auto n = static_cast<std::size_t>(file.size()) / size;
     // Records come in blocks of several, so that a long file is not one system call per
@@ -102,14 +102,6 @@ void RecordFile::forEach(const std::function<void(const Record&)>& visit) const 
             visit(Record::borrowing(*layout_, std::string_view(block).substr(j * size, size)));
     }
     file.close();
-}
-
-void RecordFile::forEachText(std::size_t field,
-                             const std::function<void(std::string_view)>& visit) const {
-    const FieldSpec& spec = layout_->field(field);
-    const std::size_t offset = layout_->offset(field);
-    forEach(
-        [&](const Record& r) { visit(fieldText(spec, r.bytes().substr(offset, spec.bytes()))); });
 }
 
 } // namespace quorvex::store

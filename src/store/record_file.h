@@ -36,10 +36,6 @@ public:
     // hundred kilobytes at a time and handed to `visit` one by one, so memory does not grow
     // with the file. The record handed on reads its block; `visit` copies it to keep it.
     void forEach(const std::function<void(const Record&)>& visit) const;
-    // Read all in order for one field: hands `visit` the text of `field` of each record.
-    // It reads whole blocks as forEach does: one system call per record for the field
-    // alone costs more than reading the rest along with it.
-    void forEachText(std::size_t field, const std::function<void(std::string_view)>& visit) const;
 
 private:
     std::string path_;

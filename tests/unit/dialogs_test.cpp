@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include "temp_dir.h"
@@ -161,6 +162,48 @@ TEST(SaveDialog, ProposesConfigAndAddsTheExtension) {
                                    QString::fromStdString(dir.path())),
                   dialog->selectedFiles().constFirst());
     }
+}
+
+TEST(OpenDialog, Settings) {
+    auto dialog = makeOpenDialog(nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Open Config.CPP File");
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(types, nullptr);
+    ASSERT_EQ(types->count(), 1);
+    EXPECT_EQ(types->itemText(0).toStdString(), "Config CPP");
+    // Every spelling of the extension is listed, whether or not the system minds case.
+    auto* files = dialog->findChild<QFileSystemModel*>();
+    ASSERT_NE(files, nullptr);
+    const auto listed = [&](const QString& name) {
+        for (const QString& pattern : files->nameFilters())
+            if (QRegularExpression::fromWildcard(pattern, Qt::CaseSensitive).match(name).hasMatch())
+                return true;
+        return false;
+    };
+    for (const char* name :
+         {"a.cpp", "B.CPP", "c.Cpp", "d.cPp", "e.cpP", "f.CPp", "g.CpP", "h.cPP"})
+        EXPECT_TRUE(listed(QString::fromLatin1(name))) << name;
+    for (const char* name : {"a.txt", "a.cp", "a.cppx", "a.hpp"})
+        EXPECT_FALSE(listed(QString::fromLatin1(name))) << name;
+}
+
+// The real dialog, driven as a user drives it: a name typed in any case picks its file.
+TEST(OpenDialog, PicksAnExistingFile) {
+    TempDir dir;
+    writeBytes(dir.file("Mixed.Cpp"), "class CfgPatches {};\r\n");
+    auto dialog = makeOpenDialog(nullptr);
+    dialog->setDirectory(QString::fromStdString(dir.path()));
+    QTimer::singleShot(0, [&] {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QStringLiteral("Mixed.Cpp"));
+        QMetaObject::invokeMethod(dialog.get(), "accept");
+    });
+    ASSERT_EQ(dialog->exec(), QDialog::Accepted);
+    EXPECT_EQ(dialog->selectedFiles(),
+              QStringList{QDir(QString::fromStdString(dir.path())).filePath("Mixed.Cpp")});
 }
 
 TEST(HeaderClock, DateFollowsTheRegionalSettings) {

@@ -226,6 +226,10 @@ private:
 // than memory (a sparse file, whose records read as empty) costs no more memory than a
 // small one.
 TEST_F(GeneratorTest, ASectionIsWrittenRecordByRecord) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files grow sparse only when asked to; mingw-w64's C++ library "
+                    "makes none past 2 GB";
+#endif
     std::filesystem::resize_file(paths.path(store::WorkingFile::Sounds), std::uintmax_t{1} << 40);
     GenerationInput in = exampleInput();
     in.ticked[static_cast<std::size_t>(Section::Sounds)] = true;

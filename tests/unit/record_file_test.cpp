@@ -127,23 +127,6 @@ TEST_F(RecordFileTest, ForEachReadsLongFilesWhole) {
     EXPECT_EQ(kept[3].bytes(), sound("sound900").bytes());
 }
 
-// A pass over one field reads the texts forEach would give, a length above the capacity
-// included.
-TEST_F(RecordFileTest, ForEachTextGivesOneFieldOfEveryRecord) {
-    fill({"a", "", "ccc"});
-    std::string bytes = readBytes(file.path());
-    const std::size_t fileName = TSoundRec().offset(*TSoundRec().indexOf("FileName"));
-    bytes[2 * TSoundRec().size() + fileName] = static_cast<char>(0xFF); // 255 of 255: all
-    writeBytes(file.path(), bytes + std::string(10, 'z'));
-    const std::size_t field = *TSoundRec().indexOf("FileName");
-    std::vector<std::string> whole, alone;
-    file.forEach([&](const Record& r) { whole.emplace_back(r.text(field)); });
-    file.forEachText(field, [&](std::string_view text) { alone.emplace_back(text); });
-    EXPECT_EQ(alone, whole);
-    EXPECT_EQ(alone[0], "a.wss");
-    EXPECT_EQ(alone[2].size(), 255u);
-}
-
 TEST_F(RecordFileTest, OverwriteKeepsTheLength) {
     fill({"a", "b", "c"});
     file.overwriteAt(1, sound("B"));
@@ -174,7 +157,6 @@ TEST_F(RecordFileTest, FailuresNameTheOperationTheFileAndTheReason) {
         {"Append record", [&] { file.append(sound("x")); }},
         {"Delete record", [&] { file.deleteAt(0); }},
         {"Read records", [&] { file.forEach([](const Record&) {}); }},
-        {"Read records", [&] { file.forEachText(0, [](std::string_view) {}); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.operation);
@@ -231,7 +213,7 @@ TEST(WorkingPaths, CreateAllEmptiesLeftoversAndDeleteAllRemovesThem) {
     writeBytes(dir.file("CfgAmmoTemp.DAT"), "left by an earlier run");
     paths.createAll();
     for (const auto& s : kWorkingFiles) {
-        EXPECT_EQ(paths.path(s.file), dir.file(std::string(s.name)));
+        EXPECT_EQ(paths.path(s.file), dir.path() + "/" + std::string(s.name));
         EXPECT_EQ(std::filesystem::file_size(paths.path(s.file)), 0u) << s.name;
     }
     paths.deleteAll();

@@ -1,8 +1,8 @@
 #include "generator/conversion_error.h"
 #include "generator/entry_type.h"
 #include "generator/generation_run.h"
+#include "generator/section_tables.h"
 #include "generator/sections.h"
-#include "generator/weapon_lines.h"
 #include "store/record_layouts.h"
 #include "store/text_file.h"
 
@@ -321,11 +321,12 @@ TEST(WeaponLines, ReachEveryAttributeFieldOnce) {
     const std::set<std::string_view> notAttributes = {"EntryName", "EntryTypeText", "EntryType",
                                                       "Reserved"};
     EXPECT_EQ(generator::kWeaponLines.size(), 42u);
-    for (const auto& field : store::TWeaponRec().fields()) {
+    const auto& fields = store::TWeaponRec().fields();
+    for (std::size_t f = 0; f < fields.size(); ++f) {
         const auto uses =
             std::count_if(generator::kWeaponLines.begin(), generator::kWeaponLines.end(),
-                          [&](const generator::WeaponLine& w) { return w.field == field.name; });
-        EXPECT_EQ(uses, notAttributes.contains(field.name) ? 0 : 1) << field.name;
+                          [&](const generator::PropertyLine& w) { return w.field == f; });
+        EXPECT_EQ(uses, notAttributes.contains(fields[f].name) ? 0 : 1) << fields[f].name;
     }
 }
 

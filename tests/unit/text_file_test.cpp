@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
+
+#ifndef _WIN32
+#include <csignal>
 #include <sys/resource.h>
+#endif
 
 using namespace quorvex::store;
 
@@ -40,16 +43,21 @@ TEST(TextFileWriter, WritesLinesWithCrLf) {
     EXPECT_EQ(readTextLines(path), (std::vector<std::string>{"class X", ""}));
 }
 
-TEST(SaveTextFile, ReplacesTheFileWhole) {
-    TempDir dir;
-    const std::string path = dir.file("Config.CPP");
-    writeBytes(path, "earlier");
-    saveTextFile(path, "new\r\n");
-    EXPECT_EQ(readBytes(path), "new\r\n");
-    // Nothing is left beside it.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                            std::filesystem::directory_iterator()),
-              1);
+// A save replaces an earlier file whole, or makes the file under a new name; either way
+// nothing is left beside it.
+TEST(SaveTextFile, ReplacesTheFileWholeOrMakesIt) {
+    for (const bool earlier : {true, false}) {
+        SCOPED_TRACE(earlier ? "over an earlier file" : "under a new name");
+        TempDir dir;
+        const std::string path = dir.file("Config.CPP");
+        if (earlier)
+            writeBytes(path, "earlier text, longer than the new");
+        saveTextFile(path, "new\r\n");
+        EXPECT_EQ(readBytes(path), "new\r\n");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
 }
 
 TEST(SaveTextFile, AFailedSaveLeavesWhatWasThereAndNoTemporaryFile) {
@@ -98,7 +106,9 @@ std::vector<std::string> namesIn(const std::string& dir) {
 }
 } // namespace
 
-// A save replaces the text and keeps who may read and write the file.
+#ifndef _WIN32
+// A save replaces the text and keeps who may read and write the file. (Windows files have
+// no such modes; the read-only one is tested below.)
 TEST(SaveTextFile, KeepsTheFilesPermissions) {
     using std::filesystem::perms;
     TempDir dir;
@@ -114,9 +124,13 @@ TEST(SaveTextFile, KeepsTheFilesPermissions) {
         EXPECT_EQ(permsOf(path), mode);
     }
 }
+#endif
 
 // A name that is a link saves into the file the link points to; the link stays.
 TEST(SaveTextFile, SavesThroughALinkIntoItsFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "mingw-w64's C++ library makes no links, and Wine's are not real";
+#endif
     TempDir dir;
     std::filesystem::create_directory(dir.file("real"));
     const std::string file = dir.file("real/Config.CPP");
@@ -145,6 +159,7 @@ TEST(SaveTextFile, ARefusedSaveLeavesAReadOnlyFileAsItWas) {
     const std::string path = dir.file("Config.CPP");
     writeBytes(path, "earlier");
     std::filesystem::permissions(path, perms::owner_read | perms::group_read);
+    const perms readOnly = permsOf(path);
     try {
         saveTextFile(path, "new");
         ADD_FAILURE() << "saved over a read-only file";
@@ -153,10 +168,13 @@ TEST(SaveTextFile, ARefusedSaveLeavesAReadOnlyFileAsItWas) {
         EXPECT_EQ(e.reason(), "Permission denied");
     }
     EXPECT_EQ(readBytes(path), "earlier");
-    EXPECT_EQ(permsOf(path), perms::owner_read | perms::group_read);
+    EXPECT_EQ(permsOf(path), readOnly);
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"Config.CPP"});
+    // Windows removes no read-only file, also not when the test's folder goes.
+    std::filesystem::permissions(path, perms::owner_write, std::filesystem::perm_options::add);
 }
 
+#ifndef _WIN32
 // A save that fails while writing (here: the system allows no file this large, as a full
 // disk would) keeps the earlier file and leaves no temporary file.
 TEST(SaveTextFile, AFailedWriteLeavesTheFileAsItWas) {
@@ -181,3 +199,4 @@ TEST(SaveTextFile, AFailedWriteLeavesTheFileAsItWas) {
     EXPECT_EQ(readBytes(path), "earlier");
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"Config.CPP"});
 }
+#endif
