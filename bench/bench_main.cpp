@@ -62,9 +62,11 @@ std::vector<Figure> figures() {
         // Start-up to an idle window, beside a bare Qt Widgets window.
         {"startup_wall", "startup", Quotient::Time, 1.5},
         {"startup_memory", "startup", Quotient::Memory, 1.3},
-        // CHECKER THROUGHPUT: add the config checker's figure here once quorvex-check is on
-        // main (its run over a large config beside a raw read of the same bytes), with its
-        // benchmark in a file of its own registered from main().
+        // The config checker over a whole generated config, beside zlib compressing the
+        // same bytes; and over ten copies of a config beside ten runs over one.
+        {"check_config_1MB", "check_config_1MB", Quotient::Time, 1.0},
+        {"check_config_10MB", "check_config_10MB", Quotient::Time, 1.0},
+        {"check_config_linear_10x", "check_config_linear_10x", Quotient::Time, 1.3},
     };
     out.insert(out.end(), std::begin(rest), std::end(rest));
     return out;
@@ -103,6 +105,7 @@ int main(int argc, char* argv[]) {
     quorvex::bench::registerRecordBenchmarks();
     quorvex::bench::registerGenerationBenchmarks();
     quorvex::bench::registerWindowBenchmarks();
+    quorvex::bench::registerCheckerBenchmarks();
 
     CollectingReporter reporter;
     reporter.SetOutputStream(&std::cerr);

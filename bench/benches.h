@@ -5,5 +5,6 @@ namespace quorvex::bench {
 void registerRecordBenchmarks();
 void registerGenerationBenchmarks();
 void registerWindowBenchmarks();
+void registerCheckerBenchmarks();
 
 } // namespace quorvex::bench
