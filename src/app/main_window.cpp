@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "about_window.h"
+#include "accessible_names.h"
 #include "header_clock.h"
 #include "line_boxes.h"
 #include "preview_memo.h"
@@ -20,6 +21,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
@@ -77,29 +79,27 @@ TForm1::TForm1(Services& services, QWidget* parent)
         std::function<void(const store::Record&)> loadEntry;
     } sections[] = {
         {Section::Models, ui_->CheckBox7, ui_->ModelPanel, "ModelListbox1", WorkingFile::Models,
-         [models] { models->reset(); },
-         [models](const store::Record& r) { models->load(r); }},
+         [models] { models->reset(); }, [models](const store::Record& r) { models->load(r); }},
         {Section::Vehicles, ui_->CheckBox6, ui_->VehiclePanel, "ListBox7", WorkingFile::Vehicles,
          [vehicles] { vehicles->reset(); },
          [vehicles](const store::Record& r) { vehicles->load(r); }},
         {Section::Sounds, ui_->CheckBox10, ui_->SoundsPanel, "ListBox1", WorkingFile::Sounds,
-         [sounds] { sounds->reset(); },
-         [sounds](const store::Record& r) { sounds->load(r); }},
+         [sounds] { sounds->reset(); }, [sounds](const store::Record& r) { sounds->load(r); }},
         {Section::Music, ui_->CheckBox11, ui_->MusicPanel, "ListBox2", WorkingFile::Music,
-         [music] { music->reset(); },
-         [music](const store::Record& r) { music->load(r); }},
+         [music] { music->reset(); }, [music](const store::Record& r) { music->load(r); }},
         {Section::Ammo, ui_->CheckBox8, ui_->AmmoPanel, "ListBox5", WorkingFile::Ammo,
-         [ammo] { ammo->reset(); },
-         [ammo](const store::Record& r) { ammo->load(r); }},
+         [ammo] { ammo->reset(); }, [ammo](const store::Record& r) { ammo->load(r); }},
         {Section::Weapons, ui_->CheckBox9, ui_->WeaponsPanel, "ListBox3", WorkingFile::Weapons,
-         [weapons] { weapons->reset(); },
-         [weapons](const store::Record& r) { weapons->load(r); }},
+         [weapons] { weapons->reset(); }, [weapons](const store::Record& r) { weapons->load(r); }},
     };
     for (const auto& s : sections) {
-        switches_[static_cast<std::size_t>(s.section)] = {
-            s.box, s.panel, s.panel->findChild<QListWidget*>(QLatin1String(s.entries)), s.file,
-            s.resetPage, s.loadEntry};
+        auto* entries = s.panel->findChild<QListWidget*>(QLatin1String(s.entries));
+        switches_[static_cast<std::size_t>(s.section)] = {s.box,  s.panel,     entries,
+                                                          s.file, s.resetPage, s.loadEntry};
         s.panel->hide();
+        // Named after its page, as a screen reader says it: "CfgSounds entries".
+        const int tab = ui_->TabbedNotebook1->indexOf(s.panel->parentWidget());
+        entries->setAccessibleName(ui_->TabbedNotebook1->tabText(tab) + QStringLiteral(" entries"));
     }
 
     problemsWindow_ = new ProblemsWindow(this);
@@ -151,6 +151,11 @@ void TForm1::setUpLook() {
     ui_->SaveConfigFile2->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     ui_->OpenConfigFile1->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     ui_->GeneratePreview1->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    // The usual keys for the usual commands; each runs the item's handler as a click does.
+    ui_->LoadConfigFile1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    ui_->SaveConfigFile2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    ui_->GeneratePreview1->setShortcut(QKeySequence(Qt::Key_F5));
+    nameControls(this);
     ui_->Edit1->setFocus();
 }
 

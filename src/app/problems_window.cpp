@@ -20,6 +20,7 @@ QString oneLine(const config::Diagnostic& d) {
 ProblemsWindow::ProblemsWindow(QWidget* parent)
     : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::ProblemsWindow>()) {
     ui_->setupUi(this);
+    ui_->ProblemsList->setAccessibleName(QStringLiteral("Problems"));
     connect(ui_->ProblemsList, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         if (picked_)
             picked_(static_cast<std::size_t>(ui_->ProblemsList->row(item)));

@@ -11,6 +11,7 @@ namespace quorvex::editors {
 AttributeEditor::AttributeEditor(Dialogs& dialogs, const EntryList& entries,
                                  AttributeEditorSetup setup)
     : dialogs_(dialogs), entries_(entries), setup_(std::move(setup)) {
+    setup_.list->setAccessibleName(QStringLiteral("Attributes"));
     for (const auto& binding : setup_.bindings) {
         auto* item = new QListWidgetItem(fromBytes(binding.item), setup_.list);
         item->setToolTip(description(binding));

@@ -189,3 +189,42 @@ TEST_F(MainWindowTest, TheCreatorLineIsTheOneTheReaderKnows) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text().toStdString(), quorvex::generator::kCreatorComment);
 }
+
+// Every control can be told apart by a screen reader: each has an accessible name, its
+// caption or the caption of the label that names it.
+TEST_F(MainWindowTest, EveryControlHasAnAccessibleName) {
+    std::size_t named = 0;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QLineEdit*>(w) || qobject_cast<QListWidget*>(w) ||
+                             qobject_cast<QAbstractButton*>(w) ||
+                             dynamic_cast<quorvex::app::PreviewMemo*>(w);
+        if (!control || w->objectName().startsWith(QLatin1String("qt_")))
+            continue; // parts Qt makes inside its own controls
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_FALSE(w->accessibleName().isEmpty());
+        ++named;
+    }
+    EXPECT_GT(named, 60u);
+
+    const auto name = [&](const char* control) {
+        return window->findChild<QWidget*>(QLatin1String(control))->accessibleName();
+    };
+    const auto caption = [&](const char* label) {
+        return window->findChild<QLabel*>(QLatin1String(label))->text();
+    };
+    EXPECT_EQ(name("LabeledEdit4"), caption("LabeledEdit4Label"));
+    EXPECT_EQ(name("Button1"), window->findChild<QPushButton*>(QStringLiteral("Button1"))->text());
+    EXPECT_EQ(name("ListBox1"), QStringLiteral("CfgSounds entries"));
+    EXPECT_EQ(name("Edit2"), QStringLiteral("2. Name of addon"));
+}
+
+// The usual keys for New, Save and Generate Preview.
+TEST_F(MainWindowTest, MenuItemsHaveTheUsualShortcuts) {
+    const std::pair<const char*, QKeySequence> keys[] = {
+        {"LoadConfigFile1", QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {"SaveConfigFile2", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"GeneratePreview1", QKeySequence(Qt::Key_F5)},
+    };
+    for (const auto& [item, key] : keys)
+        EXPECT_EQ(window->findChild<QAction*>(QLatin1String(item))->shortcut(), key) << item;
+}
