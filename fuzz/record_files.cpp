@@ -184,7 +184,7 @@ public:
         }
     }
 
-    // The first activation's creation ran first in the program's life; the close comes last.
+    // A confirmed close deletes the files; a folder in a file's place stays, content and all.
     void close() {
         paths_.deleteAll();
         for (auto& state : model_)
@@ -470,10 +470,10 @@ private:
                   "the preview reads other lines than were generated");
     }
 
-    // Compares the files on disk with the model: every file, or only `touched` and
-    // "Temporary.cpp" in full and the others when their status shows a change (any write
-    // changes the time or the size; reading them all again after every operation would
-    // slow the run down by half).
+    // Compares the files on disk with the model: every file, or `touched` and
+    // "Temporary.cpp" and those others whose inode, size or time shows a change. Reading
+    // every file again after every operation would halve the speed of the run, and a write
+    // that leaves all three alike (within one clock tick, at the same size) is rare.
     void checkDisk(std::optional<WorkingFile> touched = std::nullopt) {
         for (std::size_t i = 0; i < kFileCount; ++i) {
             const auto file = static_cast<WorkingFile>(i);
