@@ -271,7 +271,7 @@ private:
             std::string value;
             for (int r = in_.u8() % 3; r >= 0; --r)
                 value += piece;
-            const std::string before = record.bytes();
+            const std::string before(record.bytes());
             record.setText(field, value);
 
             const store::FieldSpec& spec = layout.field(field);
@@ -321,7 +321,9 @@ private:
         }
         case Operation::ReadAll:
             expect(file, [&] {
-                const auto all = records.readAll();
+                // Kept as copies: the record handed on reads the block it came in.
+                std::vector<Record> all;
+                records.forEach([&](const Record& r) { all.push_back(r); });
                 check(all.size() == n, "read all gave another number of records");
                 for (std::size_t k = 0; k < n; ++k) {
                     check(all[k].bytes() == recordAt(k), "a record read other than on disk");
@@ -346,7 +348,7 @@ private:
                 break;
             expect(file, [&] { records.append(r); });
             if (usable)
-                state.bytes = state.bytes.substr(0, n * size) + r.bytes();
+                state.bytes = state.bytes.substr(0, n * size).append(r.bytes());
             break;
         }
         case Operation::DeleteAt: {

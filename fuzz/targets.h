@@ -19,9 +19,13 @@ struct Seed {
 // the ordinary build calls it directly.
 int recordFiles(const std::uint8_t* data, std::size_t size);
 int codePage(const std::uint8_t* data, std::size_t size);
+int configParser(const std::uint8_t* data, std::size_t size);
+int openConfig(const std::uint8_t* data, std::size_t size);
 
 std::vector<Seed> recordFilesSeeds();
 std::vector<Seed> codePageSeeds();
+std::vector<Seed> configParserSeeds();
+std::vector<Seed> openConfigSeeds();
 
 struct Target {
     std::string_view name; // the target's source file in fuzz/ and its corpus folder
@@ -32,6 +36,8 @@ struct Target {
 inline constexpr Target kTargets[] = {
     {"record_files", &recordFiles, &recordFilesSeeds},
     {"code_page", &codePage, &codePageSeeds},
+    {"config_parser", &configParser, &configParserSeeds},
+    {"open_config", &openConfig, &openConfigSeeds},
 };
 
 } // namespace quorvex::fuzz

@@ -37,6 +37,13 @@ std::optional<QString> DesktopServices::saveFileName() {
     return dialog->selectedFiles().constFirst();
 }
 
+std::optional<QString> DesktopServices::openFileName() {
+    auto dialog = makeOpenDialog(owner_);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog->selectedFiles().constFirst();
+}
+
 void DesktopServices::openDocument(const QString& name) {
     // The start-up directory first, then the copies installed beside the program. The
     // result is ignored: whatever the system shows for a missing document is its own.

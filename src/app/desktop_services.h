@@ -20,6 +20,7 @@ public:
     bool confirm(const QString& question) override;
     void errorReport(const QString& text) override;
     std::optional<QString> saveFileName() override;
+    std::optional<QString> openFileName() override;
     void openDocument(const QString& name) override;
     QDateTime now() override;
     int screenWidth() override;

@@ -30,10 +30,14 @@ bool ConfirmDialog(QWidget* parent, const QString& question);
 // The run-time error report of a failed action.
 std::unique_ptr<QMessageBox> makeErrorBox(QWidget* parent, const QString& text);
 
-// The save dialog: "Save Config.CPP File", one filter "Config CPP (*.CPP)", proposed
-// name "Config", default extension CPP, no overwrite question.
+// The save dialog: "Save Config.CPP File", one file type shown as "Config CPP" that lists
+// *.CPP files, proposed name "Config", default extension CPP, no overwrite question.
 std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* parent);
 inline constexpr char kDefaultSuffix[] = "CPP";
+
+// The open dialog: "Open Config.CPP File", one file type shown as "Config CPP" that lists
+// the files ending in .cpp in any case, an existing file to be chosen.
+std::unique_ptr<QFileDialog> makeOpenDialog(QWidget* parent);
 
 // A typed file name as the save dialog completes it: the default extension is added when
 // the name has none. Relative names are taken in `directory`.

@@ -2,17 +2,14 @@
 
 #include "about_window.h"
 #include "main_window.h"
+#include "store_path.h"
 
 #include <QDir>
 #include <QFont>
 
 namespace quorvex::app {
 
-EditorSession::EditorSession(const QString& lockPath) : lock_(lockPath) {
-    // A lock is stale only when its process has gone, never by age: a session may run
-    // for days.
-    lock_.setStaleLockTime(0);
-}
+EditorSession::EditorSession(const QString& lockPath) : lock_(storePath(lockPath)) {}
 
 EditorSession::~EditorSession() {
     // The main window goes first: it points at the About window.
@@ -24,7 +21,7 @@ std::unique_ptr<EditorSession> EditorSession::open(Services& services) {
     const QString dir = QDir::currentPath();
     std::unique_ptr<EditorSession> session(
         new EditorSession(QDir(dir).filePath(QString::fromLatin1(kLockName))));
-    if (!session->lock_.tryLock(0) && session->lock_.error() == QLockFile::LockFailedError) {
+    if (session->lock_.take() == store::DirectoryLock::Result::HeldElsewhere) {
         services.message(QStringLiteral("Another copy of the program is already working in ") +
                          QDir::toNativeSeparators(dir) +
                          QStringLiteral(". It keeps its entries in the working files there, "

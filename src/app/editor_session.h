@@ -2,7 +2,7 @@
 
 #include "services.h"
 
-#include <QLockFile>
+#include "store/directory_lock.h"
 
 #include <memory>
 
@@ -19,9 +19,8 @@ public:
     ~EditorSession();
 
     // Locks the current directory, creates the main window (FormCreate) and the About
-    // window, hidden. When another
-    // running copy holds the directory, tells the user and returns nothing, before any
-    // working file is touched.
+    // window, hidden. When another running copy holds the directory, tells the user and
+    // returns nothing, before any working file is touched.
     static std::unique_ptr<EditorSession> open(Services& services);
 
     // Shows the main window maximized; its first activation follows.
@@ -33,7 +32,7 @@ public:
 private:
     explicit EditorSession(const QString& lockPath);
 
-    QLockFile lock_;
+    store::DirectoryLock lock_;
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TForm2> form2_;
 };

@@ -5,14 +5,26 @@
 #include <QApplication>
 #include <QDir>
 
+#include <cstdio>
+#include <cstring>
+
 int main(int argc, char* argv[]) {
+    // Answered before any window system is asked for, so it works without a display.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("quorvex %s\n", QUORVEX_VERSION);
+        return 0;
+    }
     QApplication app(argc, argv);
+    QApplication::setApplicationVersion(QStringLiteral(QUORVEX_VERSION));
+    // Lets the desktop match the window to the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvex.Quorvex"));
     quorvex::app::DesktopServices services;
     const QString startDir = QDir::currentPath();
+    // Beside the program in the build, and where the install puts them.
+    const QDir programDir(QCoreApplication::applicationDirPath());
     services.setHelpFolders(
-        startDir,
-        {QCoreApplication::applicationDirPath() + QStringLiteral("/help"),
-         QCoreApplication::applicationDirPath() + QStringLiteral("/../share/quorvex/help")});
+        startDir, {programDir.filePath(QStringLiteral("help")),
+                   QDir::cleanPath(programDir.filePath(QStringLiteral(QUORVEX_INSTALLED_HELP)))});
     auto session = quorvex::app::EditorSession::open(services);
     if (!session)
         return 1;

@@ -2,10 +2,15 @@
 
 #include "about_window.h"
 #include "header_clock.h"
+#include "line_boxes.h"
 #include "preview_memo.h"
+#include "problems_window.h"
+#include "store_path.h"
 #include "ui_main_window.h"
 
+#include "config/document.h"
 #include "editors/action_guard.h"
+#include "editors/ammo_weapon_pages.h"
 #include "editors/model_page.h"
 #include "editors/sound_pages.h"
 #include "editors/text.h"
@@ -14,9 +19,11 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
 #include <QPixmap>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QTimer>
@@ -41,54 +48,82 @@ QFont pixelFont(const QString& family, int pixels) {
     font.setPixelSize(pixels);
     return font;
 }
-
-// Saving writes what the preview shows, each line followed by CR LF.
-std::string previewText(const PreviewMemo& memo) {
-    std::string text;
-    for (const QString& line : memo.lines())
-        text.append(toBytes(line)).append("\r\n");
-    return text;
-}
 } // namespace
 
 TForm1::TForm1(Services& services, QWidget* parent)
     : QMainWindow(parent), services_(services), ui_(std::make_unique<Ui::TForm1>()),
-      paths_(QDir::currentPath().toStdString()) {
+      paths_(storePath(QDir::currentPath())) {
+    // The window's type first, so that each control starts with it instead of taking it
+    // over once every page is built.
+    setFont(pixelFont(QStringLiteral("Lucida Console"), 13));
     ui_->setupUi(this);
-    switches_[static_cast<std::size_t>(Section::Models)] = {ui_->CheckBox7, ui_->ModelPanel};
-    switches_[static_cast<std::size_t>(Section::Vehicles)] = {ui_->CheckBox6, ui_->VehiclePanel};
-    switches_[static_cast<std::size_t>(Section::Sounds)] = {ui_->CheckBox10, ui_->SoundsPanel};
-    switches_[static_cast<std::size_t>(Section::Music)] = {ui_->CheckBox11, ui_->MusicPanel};
-    switches_[static_cast<std::size_t>(Section::Ammo)] = {ui_->CheckBox8, ui_->AmmoPanel};
-    switches_[static_cast<std::size_t>(Section::Weapons)] = {ui_->CheckBox9, ui_->WeaponsPanel};
-    for (const auto& s : switches_)
-        s.panel->hide();
+    auto* sounds = new editors::SoundsPage(ui_->SoundsPanel, services_, paths_);
+    auto* music = new editors::MusicPage(ui_->MusicPanel, services_, paths_);
+    auto* models = new editors::ModelPage(ui_->ModelPanel, services_, paths_);
+    auto* vehicles = new editors::VehiclePage(ui_->VehiclePanel, services_, paths_);
+    auto* ammo = new editors::AmmoPage(ui_->AmmoPanel, services_, paths_);
+    auto* weapons = new editors::WeaponPage(ui_->WeaponsPanel, services_, paths_);
 
-    soundsPage_ = new editors::SoundsPage(ui_->SoundsPanel, services_, paths_);
-    musicPage_ = new editors::MusicPage(ui_->MusicPanel, services_, paths_);
-    modelPage_ = new editors::ModelPage(ui_->ModelPanel, services_, paths_);
-    vehiclePage_ = new editors::VehiclePage(ui_->VehiclePanel, services_, paths_);
+    // Each section's switch, panel, entry list (the pages have built their lists), working
+    // file, and what New Config File and Open Config File do to its page.
     using store::WorkingFile;
-    pageResets_[static_cast<std::size_t>(WorkingFile::Sounds)] = [this] { soundsPage_->reset(); };
-    pageResets_[static_cast<std::size_t>(WorkingFile::Music)] = [this] { musicPage_->reset(); };
-    pageResets_[static_cast<std::size_t>(WorkingFile::Models)] = [this] { modelPage_->reset(); };
-    pageResets_[static_cast<std::size_t>(WorkingFile::Vehicles)] = [this] {
-        vehiclePage_->reset();
+    const struct {
+        Section section;
+        QCheckBox* box;
+        QWidget* panel;
+        const char* entries;
+        WorkingFile file;
+        std::function<void()> resetPage;
+        std::function<void(const store::Record&)> loadEntry;
+    } sections[] = {
+        {Section::Models, ui_->CheckBox7, ui_->ModelPanel, "ModelListbox1", WorkingFile::Models,
+         [models] { models->reset(); },
+         [models](const store::Record& r) { models->load(r); }},
+        {Section::Vehicles, ui_->CheckBox6, ui_->VehiclePanel, "ListBox7", WorkingFile::Vehicles,
+         [vehicles] { vehicles->reset(); },
+         [vehicles](const store::Record& r) { vehicles->load(r); }},
+        {Section::Sounds, ui_->CheckBox10, ui_->SoundsPanel, "ListBox1", WorkingFile::Sounds,
+         [sounds] { sounds->reset(); },
+         [sounds](const store::Record& r) { sounds->load(r); }},
+        {Section::Music, ui_->CheckBox11, ui_->MusicPanel, "ListBox2", WorkingFile::Music,
+         [music] { music->reset(); },
+         [music](const store::Record& r) { music->load(r); }},
+        {Section::Ammo, ui_->CheckBox8, ui_->AmmoPanel, "ListBox5", WorkingFile::Ammo,
+         [ammo] { ammo->reset(); },
+         [ammo](const store::Record& r) { ammo->load(r); }},
+        {Section::Weapons, ui_->CheckBox9, ui_->WeaponsPanel, "ListBox3", WorkingFile::Weapons,
+         [weapons] { weapons->reset(); },
+         [weapons](const store::Record& r) { weapons->load(r); }},
     };
+    for (const auto& s : sections) {
+        switches_[static_cast<std::size_t>(s.section)] = {
+            s.box, s.panel, s.panel->findChild<QListWidget*>(QLatin1String(s.entries)), s.file,
+            s.resetPage, s.loadEntry};
+        s.panel->hide();
+    }
+
+    problemsWindow_ = new ProblemsWindow(this);
+    problemsWindow_->onPicked(
+        [this](std::size_t k) { editors::guarded(services_, [this, k] { showProblem(k); }); });
+    problemsStatus_ = new QLabel(this);
+    problemsStatus_->setObjectName(QStringLiteral("ProblemsStatus"));
+    statusBar()->addWidget(problemsStatus_, 1);
 
     setUpLook();
     connectHandlers();
+    // Last, so that it reaches the boxes of every page made above.
+    setUpLineBoxes(this);
 }
 
 TForm1::~TForm1() = default;
 
 void TForm1::setUpLook() {
-    setFont(pixelFont(QStringLiteral("Lucida Console"), 13));
     ui_->Memo1->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 13));
     ui_->TabbedNotebook1->tabBar()->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
     ui_->ZUBCOMMENTLABEL->hide();
-    // Seven tabs share the notebook's 529 pixels: keep them narrow.
-    ui_->TabbedNotebook1->setStyleSheet(QStringLiteral(
+    // Seven tabs share the notebook's 529 pixels: keep them narrow. The style goes on the
+    // tab bar alone: on the notebook it would restyle every control of every page.
+    ui_->TabbedNotebook1->tabBar()->setStyleSheet(QStringLiteral(
         "QTabBar::tab { padding: 3px 2px; border: 1px solid #909090; border-bottom: none;"
         " background: #d8d8d8; }"
         "QTabBar::tab:selected { background: #f4f4f4; }"));
@@ -114,6 +149,7 @@ void TForm1::setUpLook() {
 
     ui_->LoadConfigFile1->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
     ui_->SaveConfigFile2->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    ui_->OpenConfigFile1->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     ui_->GeneratePreview1->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     ui_->Edit1->setFocus();
 }
@@ -130,7 +166,9 @@ void TForm1::connectHandlers() {
     const std::pair<QAction*, Handler> menuItems[] = {
         {ui_->LoadConfigFile1, &TForm1::LoadConfigFile1Click},
         {ui_->GeneratePreview1, &TForm1::GeneratePreview1Click},
+        {ui_->CheckConfig1, &TForm1::CheckConfig1Click},
         {ui_->SaveConfigFile2, &TForm1::SaveConfigFile2Click},
+        {ui_->OpenConfigFile1, &TForm1::OpenConfigFile1Click},
         {ui_->About1, &TForm1::About1Click},
         {ui_->VantrysConfigList1, &TForm1::VantrysConfigList1Click},
         {ui_->TholmersConfigTutorial1, &TForm1::TholmersConfigTutorial1Click},
@@ -261,7 +299,14 @@ generator::GenerationInput TForm1::generationInput() const {
 }
 
 void TForm1::LLWYTHO() {
-    for (const std::string& message : generator::runGeneration(generationInput(), paths_))
+    // The file about to be rewritten loses its sources; they come back with the new text,
+    // or with the old one when the run writes nothing.
+    std::optional<generator::LineOrigins> before = std::move(lineOrigins_);
+    lineOrigins_.reset();
+    generator::LineOrigins origins;
+    const auto messages = generator::runGeneration(generationInput(), paths_, &origins);
+    lineOrigins_ = messages.empty() ? std::move(origins) : std::move(before);
+    for (const std::string& message : messages)
         services_.message(fromBytes(message));
 }
 
@@ -269,21 +314,61 @@ void TForm1::GeneratePreview1Click() {
     WriteDefines = !ui_->Edit3->text().isEmpty() || !ui_->Edit4->text().isEmpty();
     PreviewGenerated = true;
     LLWYTHO();
-    QStringList lines;
-    for (const std::string& line : store::readTextLines(paths_.path(store::WorkingFile::Temporary)))
-        lines << fromBytes(line);
-    ui_->Memo1->setLines(lines);
+    // One read serves the check and the preview, which keeps the text.
+    std::string text = store::readText(paths_.path(store::WorkingFile::Temporary));
+    checkGeneratedText(text);
+    ui_->Memo1->setText(std::move(text));
+}
+
+void TForm1::checkGeneratedText(std::string_view text) {
+    problems_ = config::checkText(text, store::spec(store::WorkingFile::Temporary).name);
+    if (lineOrigins_)
+        lineOrigins_->describeAll(problems_);
+    problemsInPreview_ = true;
+    problemsWindow_->setProblems(problems_);
+    problemsStatus_->setText(ProblemsWindow::summary(problems_));
+}
+
+void TForm1::CheckConfig1Click() {
+    checkGeneratedText(store::readText(paths_.path(store::WorkingFile::Temporary)));
+    problemsWindow_->showOnTop();
+}
+
+void TForm1::showProblem(std::size_t k) {
+    if (k >= problems_.size())
+        return;
+    const config::Diagnostic& problem = problems_[k];
+    if (problem.fileIndex != 0 || !problemsInPreview_)
+        return;
+    ui_->Memo1->selectLine(static_cast<int>(problem.line));
+    const auto source = lineOrigins_ ? lineOrigins_->at(problem.line) : std::nullopt;
+    if (!source || !source->section)
+        return;
+    // The entry is picked in its list as a click would pick it, on its page.
+    const auto& s = switches_[static_cast<std::size_t>(*source->section)];
+    QListWidget* list = s.entries;
+    if (source->entry >= static_cast<std::size_t>(list->count()))
+        return;
+    ui_->TabbedNotebook1->setCurrentWidget(s.panel->parentWidget());
+    const int row = static_cast<int>(source->entry);
+    list->setCurrentRow(row);
+    emit list->itemClicked(list->item(row));
 }
 
 void TForm1::LoadConfigFile1Click() {
     if (!services_.confirm(QStringLiteral("Create New Config File? (All data will be lost)")))
         return;
+    clearConfig();
+}
+
+void TForm1::clearConfig() {
     // Each page is emptied right after its own file, so a file that cannot be emptied
     // leaves no page showing entries that its file no longer holds.
     for (const auto& file : store::kWorkingFiles) {
         paths_.create(file.file);
-        if (const auto& resetPage = pageResets_[static_cast<std::size_t>(file.file)])
-            resetPage();
+        for (const auto& s : switches_)
+            if (s.file == file.file)
+                s.resetPage();
     }
     ui_->Memo1->clearLines();
     for (QLineEdit* box : {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4, ui_->Edit5, ui_->Edit7})
@@ -294,19 +379,73 @@ void TForm1::LoadConfigFile1Click() {
     }
 }
 
+void TForm1::OpenConfigFile1Click() {
+    if (!services_.confirm(QStringLiteral("Open Config File? (All data will be lost)")))
+        return;
+    const std::optional<QString> chosen = services_.openFileName();
+    if (!chosen)
+        return;
+    // The whole text is read and checked before anything is touched: a text with errors
+    // leaves the window and the working files as they were.
+    const generator::OpenedConfig opened =
+        generator::readConfigFile(QFile::encodeName(*chosen).toStdString());
+    if (opened.loadable)
+        loadConfig(opened);
+    showOpenProblems(opened);
+}
+
+void TForm1::loadConfig(const generator::OpenedConfig& opened) {
+    // What was listed belongs to the text about to go; should a working file fail below,
+    // the list must not speak for a load that did not finish.
+    problems_.clear();
+    problemsWindow_->setProblems(problems_);
+    problemsStatus_->clear();
+    lineOrigins_.reset();
+    clearConfig();
+    const generator::Header& h = opened.header;
+    const std::pair<QLineEdit*, const std::string*> boxes[] = {
+        {ui_->Edit1, &h.comment}, {ui_->Edit2, &h.addonName},      {ui_->Edit3, &h.units},
+        {ui_->Edit4, &h.weapons}, {ui_->Edit7, &h.requiredAddons}, {ui_->Edit5, &h.requiredVersion},
+    };
+    for (const auto& [box, text] : boxes)
+        box->setText(fromBytes(*text));
+    for (std::size_t s = 0; s < switches_.size(); ++s) {
+        switches_[s].box->setChecked(opened.sections[s]);
+        switches_[s].panel->setVisible(opened.sections[s]);
+    }
+    // Each record goes to its file, then into its list, as Add does: a failed write ends
+    // the load there, with the entries before it in place on their pages.
+    for (std::size_t s = 0; s < generator::kSectionCount; ++s)
+        for (const store::Record& record : opened.entries[s])
+            switches_[s].loadEntry(record);
+}
+
+void TForm1::showOpenProblems(const generator::OpenedConfig& opened) {
+    problems_ = opened.problems;
+    problemsInPreview_ = false;
+    problemsWindow_->setProblems(problems_);
+    problemsStatus_->setText(
+        ProblemsWindow::openSummary(opened.loadable, opened.leftOut, problems_));
+    if (!problems_.empty())
+        problemsWindow_->showOnTop();
+}
+
 void TForm1::SaveConfigFile2Click() {
     if (!PreviewGenerated) {
         services_.message(QStringLiteral("You MUST Generate Config First!!"));
         return;
     }
-    LLWYTHO();
+    // The text saved is the preview's, so a run that fails (a full disk, a working file
+    // gone) is reported and the save goes on: the preview can still be saved elsewhere.
+    editors::guarded(services_, [this] { LLWYTHO(); });
     const std::optional<QString> chosen = services_.saveFileName();
     if (!chosen) {
         services_.message(QStringLiteral("Save file was cancelled"));
         return;
     }
     services_.message(QStringLiteral("File : ") + *chosen);
-    store::saveTextFile(QFile::encodeName(*chosen).toStdString(), previewText(*ui_->Memo1));
+    // Saving writes what the preview shows, each line followed by CR LF.
+    store::saveTextFile(storePath(*chosen), ui_->Memo1->savedText());
 }
 
 } // namespace quorvex::app

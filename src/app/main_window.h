@@ -2,6 +2,9 @@
 
 #include "services.h"
 
+#include "config/diagnostic.h"
+#include "generator/config_reader.h"
+#include "generator/generated_text.h"
 #include "generator/generation_run.h"
 #include "store/working_files.h"
 
@@ -11,23 +14,21 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QCheckBox;
+class QLabel;
+class QListWidget;
 
 namespace Ui {
 class TForm1;
 }
 
-namespace quorvex::editors {
-class SoundsPage;
-class MusicPage;
-class ModelPage;
-class VehiclePage;
-} // namespace quorvex::editors
-
 namespace quorvex::app {
 
 class PreviewMemo;
+class ProblemsWindow;
 class TForm2;
 
 // The main window: header boxes, section switches, the notebook of section pages and the
@@ -67,10 +68,19 @@ public:
     // Asks the system to open a help document; the result is not looked at.
     void ExecuteFile(const QString& fileName);
     void LoadConfigFile1Click();
+    // Replaces the configuration by one read from a saved config file.
+    void OpenConfigFile1Click();
     void GeneratePreview1Click();
     void SaveConfigFile2Click();
     // The generation run: checks, then "Temporary.cpp" rewritten.
     void LLWYTHO();
+    // Checks "Temporary.cpp" as the game would read it and shows the Problems window.
+    void CheckConfig1Click();
+    // What the last check of the generated text (or the last Open Config File) found, in
+    // the order listed.
+    const std::vector<config::Diagnostic>& problems() const { return problems_; }
+    // Shows problem `k` of the list: its line in the preview, its entry on its page.
+    void showProblem(std::size_t k);
 
     const store::WorkingPaths& paths() const { return paths_; }
 
@@ -79,13 +89,29 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // A section's check box and the panel that carries its page.
+    // A section's check box, the panel that carries its page, the page's entry list, its
+    // working file, what New Config File does to the page once that file is empty, and Open
+    // Config File's Add of a record read from a config.
     struct SectionSwitch {
         QCheckBox* box = nullptr;
         QWidget* panel = nullptr;
+        QListWidget* entries = nullptr;
+        store::WorkingFile file{};
+        std::function<void()> resetPage;
+        std::function<void(const store::Record&)> loadEntry;
     };
 
     void applySwitch(generator::Section section);
+    // Checks the text of "Temporary.cpp" and shows what was found in the status line and
+    // the Problems window, without opening it.
+    void checkGeneratedText(std::string_view text);
+    // New Config File's work once confirmed: every working file and page emptied, the
+    // preview, the header boxes and the section switches cleared.
+    void clearConfig();
+    // Loads an opened config into the emptied window, through the pages as Add would.
+    void loadConfig(const generator::OpenedConfig& opened);
+    // Lists what an Open found (or refused) in the status line and the Problems window.
+    void showOpenProblems(const generator::OpenedConfig& opened);
     generator::GenerationInput generationInput() const;
     void setUpLook();
     void connectHandlers();
@@ -95,14 +121,14 @@ private:
     store::WorkingPaths paths_;
     TForm2* about_ = nullptr;
     QPointer<QWindow> lastFocusWindow_;
-    editors::SoundsPage* soundsPage_ = nullptr;
-    editors::MusicPage* musicPage_ = nullptr;
-    editors::ModelPage* modelPage_ = nullptr;
-    editors::VehiclePage* vehiclePage_ = nullptr;
-    // What New Config File does to the page of each working file, once the file is empty;
-    // indexed by WorkingFile.
-    std::array<std::function<void()>, store::kWorkingFiles.size()> pageResets_{};
     std::array<SectionSwitch, generator::kSectionCount> switches_{}; // indexed by Section
+    // Where the lines of "Temporary.cpp" came from, while the file is the last run's text.
+    std::optional<generator::LineOrigins> lineOrigins_;
+    std::vector<config::Diagnostic> problems_;
+    // Whether problems_ are lines of the preview's text, not of a file opened.
+    bool problemsInPreview_ = true;
+    ProblemsWindow* problemsWindow_ = nullptr;
+    QLabel* problemsStatus_ = nullptr;
     bool workingFilesCreated_ = false;
     bool shownOnce_ = false;
     bool PreviewGenerated = false;

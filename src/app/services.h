@@ -16,6 +16,9 @@ class Services : public editors::Dialogs {
 public:
     // The save dialog; the full path of the chosen file, or nothing when cancelled.
     virtual std::optional<QString> saveFileName() = 0;
+    // The open-file dialog for config files; the full path of the chosen file, or nothing
+    // when cancelled.
+    virtual std::optional<QString> openFileName() = 0;
     // Asks the system to open a help document with its associated program.
     virtual void openDocument(const QString& name) = 0;
     virtual QDateTime now() = 0;

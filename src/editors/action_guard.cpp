@@ -1,17 +1,24 @@
 #include "action_guard.h"
 
-#include "generator/conversion_error.h"
-#include "store/store_error.h"
+#include <exception>
+#include <new>
 
 namespace quorvex::editors {
 
 void guarded(Dialogs& dialogs, const std::function<void()>& action) {
     try {
         action();
-    } catch (const store::StoreError& e) {
+    } catch (const std::bad_alloc&) {
+        // What the action had taken is freed by now, so the report can be shown.
+        dialogs.errorReport(QStringLiteral(
+            "Out of memory: the action needed more memory than the system could give."));
+    } catch (const std::exception& e) {
+        // A failed file step (StoreError) or a conversion error, most of the time; their
+        // texts name the operation, the file and the reason.
         dialogs.errorReport(QString::fromUtf8(e.what()));
-    } catch (const generator::ConversionError& e) {
-        dialogs.errorReport(QString::fromUtf8(e.what()));
+    } catch (...) {
+        // No failure may end the program and take the user's entries with it.
+        dialogs.errorReport(QStringLiteral("Unexpected failure: the action was stopped."));
     }
 }
 

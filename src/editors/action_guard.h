@@ -8,9 +8,9 @@
 
 namespace quorvex::editors {
 
-// Runs one user action. A failed file step or a conversion error ends the action where it
-// stands: it is reported through the dialogs and the program goes on. This is the only
-// place that catches them.
+// Runs one user action. A failed file step, a conversion error or any other failure (no
+// memory, for one) ends the action where it stands: it is reported through the dialogs
+// as a run-time error and the program goes on. This is the only place that catches them.
 void guarded(Dialogs& dialogs, const std::function<void()>& action);
 
 // A slot that runs a handler of `object` inside the guard.

@@ -11,11 +11,19 @@ namespace quorvex::editors {
 AttributeEditor::AttributeEditor(Dialogs& dialogs, const EntryList& entries,
                                  AttributeEditorSetup setup)
     : dialogs_(dialogs), entries_(entries), setup_(std::move(setup)) {
-    for (const auto& binding : setup_.bindings)
-        setup_.list->addItem(fromBytes(binding.item));
+    for (const auto& binding : setup_.bindings) {
+        auto* item = new QListWidgetItem(fromBytes(binding.item), setup_.list);
+        item->setToolTip(description(binding));
+    }
+}
+
+QString AttributeEditor::description(const AttributeBinding& binding) const {
+    return fromBytes(reference::attributeSummary(setup_.help, binding.item));
 }
 
 void AttributeEditor::showPicked() {
+    if (const int picked = setup_.list->currentRow(); picked >= 0)
+        setup_.list->setStatusTip(description(setup_.bindings[static_cast<std::size_t>(picked)]));
     const int entry = entries_.selected();
     if (entry < 0) {
         dialogs_.message(setup_.pickWithoutEntry);
@@ -35,16 +43,11 @@ void AttributeEditor::showPicked() {
 }
 
 void AttributeEditor::saveValue() {
-    bool selected = true;
-    if (setup_.entryLabel->text() == setup_.noEntryCaption) {
-        dialogs_.message(setup_.saveWithoutEntry);
-        selected = false;
-    }
-    if (setup_.attributeLabel->text() == kNoAttributeSelected) {
-        dialogs_.message(QStringLiteral("No attribute selected!"));
-        selected = false;
-    }
-    if (!selected)
+    // The labels' captions carry the page's selection state.
+    if (!allPass(dialogs_,
+                 {{setup_.entryLabel->text() != setup_.noEntryCaption, setup_.saveWithoutEntry},
+                  {setup_.attributeLabel->text() != kNoAttributeSelected,
+                   QStringLiteral("No attribute selected!")}}))
         return;
 
     const QString value = setup_.valueBox->text();

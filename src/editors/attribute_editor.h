@@ -3,6 +3,8 @@
 #include "dialogs.h"
 #include "entry_list.h"
 
+#include "reference/attribute_reference.h"
+
 #include <QString>
 
 #include <string_view>
@@ -30,6 +32,7 @@ struct AttributeEditorSetup {
     QLineEdit* valueBox;      // the new value
     QString pickWithoutEntry; // shown when an attribute is picked with no entry selected
     QString saveWithoutEntry; // shown when Save Value finds no entry selected
+    reference::Group help;    // where the attributes' descriptions are found
 };
 
 // The attribute half of a page: an attribute list bound to record fields, the labels that
@@ -44,6 +47,7 @@ public:
     AttributeEditor(Dialogs& dialogs, const EntryList& entries, AttributeEditorSetup setup);
 
     // The list's click: shows the picked attribute and the selected entry's value of it.
+    // The list's status tip becomes the picked attribute's description.
     void showPicked();
     // Save Value: after a confirmation, assigns the box's text to the picked attribute of the
     // selected entry, or clears it when the box is empty or one blank.
@@ -55,6 +59,8 @@ public:
     void clearPick() const;
 
 private:
+    QString description(const AttributeBinding& binding) const;
+
     Dialogs& dialogs_;
     const EntryList& entries_;
     AttributeEditorSetup setup_;

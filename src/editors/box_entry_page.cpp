@@ -16,15 +16,15 @@ void BoxEntryPage::reset() {
     resetPage();
 }
 
+void BoxEntryPage::load(const store::Record& record) {
+    entries_.add(fromBytes(record.text(setup_.boxes.front().field)), record);
+}
+
 void BoxEntryPage::addEntry() {
-    bool complete = true;
-    for (const auto& check : setup_.required) {
-        if (check.box->text().isEmpty()) {
-            dialogs_.message(check.message);
-            complete = false;
-        }
-    }
-    if (!complete)
+    std::vector<Check> checks;
+    for (const auto& required : setup_.required)
+        checks.push_back({!required.box->text().isEmpty(), required.message});
+    if (!allPass(dialogs_, checks))
         return;
     if (setup_.selectionLabel)
         deselect(setup_.list);

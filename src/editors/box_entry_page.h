@@ -47,6 +47,9 @@ class BoxEntryPage : public QObject {
 public:
     // Empties the list and the boxes and shows no selection (New Config File).
     void reset();
+    // Open Config File: appends an entry read from a config, as Add appends one; the
+    // list shows the name the record holds.
+    void load(const store::Record& record);
 
 protected:
     BoxEntryPage(Dialogs& dialogs, BoxEntryPageSetup setup);

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
 
 namespace quorvex::editors {
 
@@ -35,6 +36,11 @@ void makeDefaultButton(QWidget* page, QAbstractButton* button) {
             qobject_cast<QComboBox*>(control))
             control->installEventFilter(filter);
     }
+}
+
+void makeOkButton(QWidget* page, QAbstractButton* button) {
+    button->setIcon(page->style()->standardIcon(QStyle::SP_DialogOkButton));
+    makeDefaultButton(page, button);
 }
 
 } // namespace quorvex::editors

@@ -1,8 +1,74 @@
 #include "entry_list.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QListWidget>
+#include <QStyledItemDelegate>
+
+#include <map>
 
 namespace quorvex::editors {
+
+// A list with uniform item sizes measures one item and gives every item that size. This
+// delegate answers that one measurement with the size of the widest name the list holds,
+// so that a long name anywhere in the list still widens its scroll range. It keeps the
+// names' widths as they come and go, so no step measures the whole list.
+class WidestNameDelegate : public QStyledItemDelegate {
+public:
+    explicit WidestNameDelegate(QListWidget* list) : QStyledItemDelegate(list), list_(list) {
+        list->installEventFilter(this);
+    }
+
+    // True when the widest width changed.
+    bool added(const QString& name) {
+        const int before = widest();
+        Names& n = byWidth_[width(name)];
+        if (n.count++ == 0)
+            n.sample = name;
+        return widest() != before;
+    }
+    bool removed(const QString& name) {
+        const int before = widest();
+        const auto it = byWidth_.find(width(name));
+        if (it != byWidth_.end() && --it->second.count == 0)
+            byWidth_.erase(it);
+        return widest() != before;
+    }
+    void cleared() { byWidth_.clear(); }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        if (!byWidth_.empty())
+            opt.text = byWidth_.rbegin()->second.sample;
+        const QWidget* widget = opt.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        return style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), widget);
+    }
+
+    // A new font changes every width: measure the names again (rare: lists are filled
+    // after the window has its fonts).
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == list_ && event->type() == QEvent::FontChange) {
+            cleared();
+            for (int i = 0; i < list_->count(); ++i)
+                added(list_->item(i)->text());
+        }
+        return false;
+    }
+
+private:
+    struct Names {
+        int count = 0;
+        QString sample; // a name of this width
+    };
+
+    int width(const QString& name) const { return list_->fontMetrics().horizontalAdvance(name); }
+    int widest() const { return byWidth_.empty() ? -1 : byWidth_.rbegin()->first; }
+
+    QListWidget* list_;
+    std::map<int, Names> byWidth_; // names counted by their width in pixels
+};
 
 void deselect(QListWidget* list) {
     list->setCurrentRow(-1);
@@ -10,7 +76,10 @@ void deselect(QListWidget* list) {
 }
 
 EntryList::EntryList(QListWidget* list, store::RecordFile file)
-    : list_(list), file_(std::move(file)) {}
+    : list_(list), file_(std::move(file)), names_(new WidestNameDelegate(list)) {
+    list_->setUniformItemSizes(true);
+    list_->setItemDelegate(names_);
+}
 
 int EntryList::selected() const {
     const auto* item = list_->currentItem();
@@ -24,16 +93,24 @@ QString EntryList::selectedText() const {
 
 void EntryList::add(const QString& name, const store::Record& record) {
     file_.append(record);
+    names_->added(name);
     list_->addItem(name);
 }
 
 void EntryList::replace(int index, const QString& name, const store::Record& record) {
     file_.overwriteAt(static_cast<std::size_t>(index), record);
-    list_->item(index)->setText(name);
+    QListWidgetItem* item = list_->item(index);
+    bool widestChanged = names_->removed(item->text());
+    widestChanged = names_->added(name) || widestChanged;
+    item->setText(name);
+    // A changed text alone does not lay the list out again.
+    if (widestChanged)
+        list_->doItemsLayout();
 }
 
 void EntryList::remove(int index, const std::function<void(std::size_t)>& beforeMove) {
     file_.deleteAt(static_cast<std::size_t>(index), beforeMove);
+    names_->removed(list_->item(index)->text());
     delete list_->takeItem(index);
     deselect(list_);
 }
@@ -46,6 +123,7 @@ std::optional<store::Record> EntryList::readSelected() const {
 }
 
 void EntryList::clearList() {
+    names_->cleared();
     list_->clear();
 }
 

@@ -11,12 +11,18 @@ class QListWidget;
 
 namespace quorvex::editors {
 
+class WidestNameDelegate;
+
 // Leaves a list with no current and no selected item.
 void deselect(QListWidget* list);
 
 // A page's entry list and its record file, kept in step: item i stands for record i.
 // Each change reaches the list only after the file step it mirrors has succeeded, so a
 // failed step leaves list and file as they were before it.
+//
+// The list takes every item to be as large as its widest name, so that adding or removing
+// an entry does not measure every other item again: a step costs the same on a list of
+// 100,000 entries as on one of 10.
 class EntryList {
 public:
     EntryList(QListWidget* list, store::RecordFile file);
@@ -43,6 +49,7 @@ public:
 private:
     QListWidget* list_;
     store::RecordFile file_;
+    WidestNameDelegate* names_; // owned by the list
 };
 
 } // namespace quorvex::editors

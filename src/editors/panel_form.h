@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QPalette>
 #include <QWidget>
 
 #include <memory>
@@ -12,6 +14,14 @@ template <class Form> std::unique_ptr<Form> setUpForm(QWidget* panel) {
     auto ui = std::make_unique<Form>();
     ui->setupUi(panel);
     return ui;
+}
+
+// Gives a page's panel a background of its own.
+inline void fillBackground(QWidget* panel, const QColor& color) {
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, color);
+    panel->setPalette(palette);
+    panel->setAutoFillBackground(true);
 }
 
 } // namespace quorvex::editors

@@ -54,10 +54,7 @@ SoundsPage::SoundsPage(std::unique_ptr<Ui::SoundsPanel> ui, QWidget* panel, Dial
     : BoxEntryPage(dialogs, soundsSetup(*ui, paths)), ui_(std::move(ui)) {
     setParent(panel);
     // The sound page has a light background of its own.
-    QPalette light = panel->palette();
-    light.setColor(QPalette::Window, QColor(0xF4, 0xF4, 0xF4));
-    panel->setPalette(light);
-    panel->setAutoFillBackground(true);
+    fillBackground(panel, QColor(0xF4, 0xF4, 0xF4));
     for (const auto& [button, handler] : {std::pair{ui_->Button1, &SoundsPage::Button1Click},
                                           std::pair{ui_->Button2, &SoundsPage::Button2Click},
                                           std::pair{ui_->Button3, &SoundsPage::Button3Click}})

@@ -7,9 +7,8 @@
 #include "text.h"
 #include "ui_vehicle_panel.h"
 
+#include "generator/section_tables.h"
 #include "store/record_layouts.h"
-
-#include <QStyle>
 
 namespace quorvex::editors {
 
@@ -17,9 +16,7 @@ namespace {
 using namespace store::vehicle_field;
 
 // The base types, in list order; a record keeps the position.
-constexpr std::string_view kVehicleTypes[] = {
-    "House", "APC (M113)", "MBT (M1A1)", "Machine Gun (M2)", "Helicopter (AH64)", "Soldier",
-};
+using generator::kVehicleTypes;
 
 const QString kNoVehicleSelected = QStringLiteral("[No Vehicle Selected]");
 
@@ -39,7 +36,8 @@ AttributeEditorSetup attributeSetup(Ui::VehiclePanel& ui) {
             ui.Label33,
             ui.Edit20,
             QStringLiteral("You Must Choose A Vehicle To Modify"),
-            QStringLiteral("No Vehicle Selected!")};
+            QStringLiteral("No Vehicle Selected!"),
+            reference::Group::VehicleAttributes};
 }
 
 // The event-handler boxes, in the order of the record's handler fields.
@@ -57,11 +55,7 @@ VehiclePage::VehiclePage(std::unique_ptr<Ui::VehiclePanel> ui, QWidget* panel, D
       vehicles_(ui_->ListBox7, paths.recordFile(store::WorkingFile::Vehicles)),
       types_(ui_->ComboBox3, kVehicleTypes), attributes_(dialogs, vehicles_, attributeSetup(*ui_)) {
     setParent(panel);
-    QPalette white = panel->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    panel->setPalette(white);
-    panel->setAutoFillBackground(true);
-    ui_->BitBtn1->setIcon(panel->style()->standardIcon(QStyle::SP_DialogOkButton));
+    fillBackground(panel, Qt::white);
 
     for (const auto& [button, handler] : {std::pair{ui_->Button13, &VehiclePage::Button13Click},
                                           std::pair{ui_->Button14, &VehiclePage::Button14Click},
@@ -70,7 +64,7 @@ VehiclePage::VehiclePage(std::unique_ptr<Ui::VehiclePanel> ui, QWidget* panel, D
         connectGuarded(dialogs, button, &QPushButton::clicked, this, handler);
     onListClick(ui_->ListBox7, guard(dialogs, this, &VehiclePage::ListBox7Click));
     onListClick(ui_->ListBox8, guard(dialogs, this, &VehiclePage::ListBox8Click));
-    makeDefaultButton(panel, ui_->BitBtn1);
+    makeOkButton(panel, ui_->BitBtn1);
 }
 
 VehiclePage::~VehiclePage() = default;
@@ -84,16 +78,10 @@ void VehiclePage::fillRecord(store::Record& record) const {
 }
 
 void VehiclePage::Button13Click() {
-    bool complete = true;
-    if (ui_->Edit16->text().isEmpty()) {
-        dialogs_.message(QStringLiteral("Vehicle Name must be supplied!"));
-        complete = false;
-    }
-    if (ui_->ComboBox3->currentIndex() < 0) {
-        dialogs_.message(QStringLiteral("Vehicle Type must be supplied!"));
-        complete = false;
-    }
-    if (!complete)
+    if (!allPass(dialogs_, {{!ui_->Edit16->text().isEmpty(),
+                             QStringLiteral("Vehicle Name must be supplied!")},
+                            {ui_->ComboBox3->currentIndex() >= 0,
+                             QStringLiteral("Vehicle Type must be supplied!")}}))
         return;
     attributes_.clearPick();
     deselect(ui_->ListBox7);
@@ -158,6 +146,10 @@ void VehiclePage::resetPage() {
     attributes_.resetLabels(QStringLiteral("[No Attribute Assigned]"));
     for (QLineEdit* box : handlerBoxes(*ui_))
         box->clear();
+}
+
+void VehiclePage::load(const store::Record& record) {
+    vehicles_.add(fromBytes(record.text(kEntryName)), record);
 }
 
 void VehiclePage::reset() {

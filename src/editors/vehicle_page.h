@@ -37,6 +37,9 @@ public:
     void resetPage();
     // New Config File: the list emptied, then the page reset.
     void reset();
+    // Open Config File: appends an entry read from a config, as Add appends one; the
+    // list shows the name the record holds.
+    void load(const store::Record& record);
 
 private:
     VehiclePage(std::unique_ptr<Ui::VehiclePanel> ui, QWidget* panel, Dialogs& dialogs,

@@ -1,12 +1,103 @@
-// CfgAmmo and CfgWeapons. Their output arrives with the ammunition and weapon pages; until
-// then a ticked section writes nothing.
+// CfgAmmo and CfgWeapons: each entry's base class is chosen by the number in its type field.
+// The weapon section declares only the bases of the types present, so its records are read
+// twice: once for the types, once to write each weapon as it is read.
 
 #include "sections.h"
 
+#include "entry_type.h"
+#include "generated_text.h"
+#include "line_pieces.h"
+#include "section_tables.h"
+#include "types_present.h"
+
+#include <bitset>
+#include <optional>
+#include <string_view>
+
 namespace quorvex::generator {
 
-void writeCfgAmmo(const store::WorkingPaths&, store::LineSink&) {}
+namespace {
+constexpr std::size_t kAmmoName = store::ammo_field::kEntryName;
+constexpr std::size_t kAmmoType = store::ammo_field::kEntryType;
+constexpr std::size_t kWeaponName = store::weapon_field::kEntryName;
+constexpr std::size_t kWeaponType = store::weapon_field::kEntryType;
 
-void writeCfgWeapons(const store::WorkingPaths&, store::LineSink&) {}
+void writeAmmo(const store::Record& r, GeneratedText& out) {
+    out.beginEntry(Section::Ammo, r.text(kAmmoName));
+    out.line("");
+    for (std::string_view line : kAmmoBaseList)
+        out.line(line);
+    out.line("");
+    const int type = entryTypeNumber(r.text(kAmmoType));
+    if (type >= 0 && static_cast<std::size_t>(type) < kAmmoHeading.bases.size())
+        out.from(kAmmoName).line(
+            cat({kEntryHeading, r.text(kAmmoName), kAmmoHeading.join, kAmmoHeading.bases[type]}));
+    out.line(kEntryOpen);
+    for (const PropertyLine& p : kAmmoLines)
+        if (const auto value = r.text(p.field); !value.empty())
+            out.from(p.field).line(propertyLine(kPropertyIndent, p, value));
+    out.line(kEntryClose);
+}
+
+// A weapon's type, if it is one of the list's.
+std::optional<std::size_t> weaponType(const store::Record& r) {
+    const int type = entryTypeNumber(r.text(kWeaponType));
+    if (type < 0 || static_cast<std::size_t>(type) >= kWeaponTypeCount)
+        return std::nullopt;
+    return static_cast<std::size_t>(type);
+}
+} // namespace
+
+void writeCfgAmmo(const RecordSource& records, store::LineSink& sink) {
+    std::optional<GeneratedText> own;
+    GeneratedText& out = GeneratedText::of(sink, own);
+    for (std::string_view line : kAmmoOpening)
+        out.line(line);
+    records([&](const store::Record& r) { writeAmmo(r, out); });
+    out.line(kSectionClose);
+    out.line("");
+}
+
+void writeCfgWeapons(const RecordSource& records, store::LineSink& sink) {
+    std::optional<GeneratedText> own;
+    GeneratedText& out = GeneratedText::of(sink, own);
+    for (std::string_view line : kWeaponsOpening)
+        out.line(line);
+
+    const auto present = typesPresent<kWeaponTypeCount>(records, weaponType);
+    for (const WeaponTypeLine& t : kWeaponTypeLines) {
+        bool any = false;
+        for (char type : t.types)
+            any = any || present[static_cast<std::size_t>(type - '0')];
+        if (any)
+            out.line(t.line);
+    }
+    out.line("");
+
+    // A type outside the list keeps the base of the weapon written before it.
+    std::string_view base;
+    records([&](const store::Record& r) {
+        if (const auto type = weaponType(r))
+            base = kWeaponHeading.bases[*type];
+        out.beginEntry(Section::Weapons, r.text(kWeaponName));
+        out.from(kWeaponName)
+            .line(cat({kEntryHeading, r.text(kWeaponName), kWeaponHeading.join, base}));
+        out.line(kEntryOpen);
+        for (const PropertyLine& p : kWeaponLines)
+            if (const auto value = r.text(p.field); !value.empty())
+                out.from(p.field).line(propertyLine(kPropertyIndent, p, value));
+        out.line(kEntryClose);
+    });
+    out.line(kSectionClose);
+    out.line("");
+}
+
+void writeCfgAmmo(const store::WorkingPaths& paths, store::LineSink& out) {
+    writeCfgAmmo(fileRecords(paths, store::WorkingFile::Ammo), out);
+}
+
+void writeCfgWeapons(const store::WorkingPaths& paths, store::LineSink& out) {
+    writeCfgWeapons(fileRecords(paths, store::WorkingFile::Weapons), out);
+}
 
 } // namespace quorvex::generator

@@ -1,88 +1,58 @@
 #include "generation_run.h"
 
+#include "generated_text.h"
+#include "line_pieces.h"
+#include "section_tables.h"
 #include "sections.h"
 
+#include <optional>
 #include <string_view>
 
 namespace quorvex::generator {
 
 namespace {
 
-constexpr std::string_view kDefineBlock[] = {
-    "#define TEast 0",
-    "#define TWest 1",
-    "#define TGuerrila 2",
-    "#define TCivilian 3",
-    "#define TSideUnknown 4",
-    "#define TEnemy 5",
-    "#define TFriendly 6",
-    "#define TLogic 7",
-    "#define true 1",
-    "#define false 0",
-    "#define private 0",
-    "#define protected 1",
-    "#define public 2",
-    "",
-    "#define true 1",
-    "#define false 0",
-    "",
-    "// type scope",
-    "#define private 0",
-    "#define protected 1",
-    "#define public 2",
-    "",
-    "#define WeaponNoSlot 0// dummy weapons",
-    "#define WeaponSlotPrimary 1// primary weapons",
-    "#define WeaponSlotSecondary 16// secondary weapons",
-    "#define WeaponSlotItem 256// items",
-    "#define WeaponSlotBinocular 4096// binocular",
-    "#define WeaponHardMounted 65536",
-    "",
-    "#define CanSeeRadar 1",
-    "#define CanSeeEye 2",
-    "#define CanSeeOptics 4",
-    "#define CanSeeEar 8",
-    "#define CanSeeCompass 16",
-    "#define CanSeeRadarC CanSeeRadar+CanSeeCompass",
-    "#define CanSeeAll 31",
-    "",
+using SectionWriter = void (*)(const RecordSource&, store::LineSink&);
+
+// Indexed by Section, which is the order the run writes them in.
+constexpr SectionWriter kSectionWriters[] = {
+    &writeCfgModels, &writeCfgVehicles, &writeCfgSounds,
+    &writeCfgMusic,  &writeCfgAmmo,     &writeCfgWeapons,
 };
-static_assert(std::size(kDefineBlock) == 37);
+static_assert(std::size(kSectionWriters) == kSectionCount);
 
-struct SectionStep {
-    Section section;
-    void (*write)(const store::WorkingPaths&, store::LineSink&);
-};
-
-constexpr SectionStep kSectionSteps[] = {
-    {Section::Models, &writeCfgModels}, {Section::Vehicles, &writeCfgVehicles},
-    {Section::Sounds, &writeCfgSounds}, {Section::Music, &writeCfgMusic},
-    {Section::Ammo, &writeCfgAmmo},     {Section::Weapons, &writeCfgWeapons},
-};
-static_assert(std::size(kSectionSteps) == kSectionCount);
-
-std::string joined(std::string_view a, std::string_view b, std::string_view c = {}) {
-    std::string s;
-    s.reserve(a.size() + b.size() + c.size());
-    s.append(a).append(b).append(c);
-    return s;
-}
-
-void writeCfgPatches(const Header& h, store::LineSink& out) {
-    out.line("class CfgPatches");
-    out.line("{");
-    out.line(joined("        class ", h.addonName));
-    out.line("        { ");
-    out.line(joined("                units[] = {", h.units, "};"));
-    out.line(joined("                weapons[] = {", h.weapons, "};"));
-    out.line(joined("                requiredaddons[] = {", h.requiredAddons, "};"));
-    out.line(joined("                requiredVersion = ", h.requiredVersion, ";"));
-    out.line("        };");
-    out.line("};");
-    out.line("");
+void writeCfgPatches(const Header& h, GeneratedText& out) {
+    for (std::string_view line : kPatchesOpening)
+        out.line(line);
+    out.from(HeaderBox::AddonName).line(cat({kAddonHeading, h.addonName}));
+    out.line(kAddonOpen);
+    for (const PropertyLine& p : kPatchLines) {
+        const auto box = static_cast<HeaderBox>(p.field);
+        out.from(box).line(propertyLine(kPatchIndent, p, boxText(h, box)));
+    }
+    for (std::string_view line : kPatchesClosing)
+        out.line(line);
 }
 
 } // namespace
+
+RecordSource fileRecords(const store::WorkingPaths& paths, store::WorkingFile file) {
+    return [file = paths.recordFile(file)](const RecordVisitor& visit) { file.forEach(visit); };
+}
+
+SectionRecords fileRecords(const store::WorkingPaths& paths) {
+    SectionRecords records;
+    for (std::size_t s = 0; s < kSectionCount; ++s)
+        records[s] = fileRecords(paths, kSectionFiles[s]);
+    return records;
+}
+
+RecordSource memoryRecords(const std::vector<store::Record>& records) {
+    return [&records](const RecordVisitor& visit) {
+        for (const store::Record& r : records)
+            visit(r);
+    };
+}
 
 std::vector<std::string> checkHeader(const Header& header) {
     std::vector<std::string> messages;
@@ -93,29 +63,37 @@ std::vector<std::string> checkHeader(const Header& header) {
     return messages;
 }
 
-void writeConfig(const GenerationInput& input, const store::WorkingPaths& paths,
-                 store::LineSink& out) {
+void writeConfig(const GenerationInput& input, const SectionRecords& records,
+                 store::LineSink& sink) {
+    std::optional<GeneratedText> own;
+    GeneratedText& out = GeneratedText::of(sink, own);
     const Header& h = input.header;
     out.line(h.creatorComment);
-    out.line("//Config Created On: " + input.date + " at " + input.time);
-    out.line("//" + h.comment);
+    out.line(cat({kDateOpening, input.date, kDateTimeJoin, input.time}));
+    out.from(HeaderBox::Comment).line(cat({kCommentOpening, h.comment}));
     out.line("");
     if (input.writeDefines)
         for (std::string_view line : kDefineBlock)
             out.line(line);
     writeCfgPatches(h, out);
-    for (const SectionStep& step : kSectionSteps)
-        if (input.ticked[static_cast<std::size_t>(step.section)])
-            step.write(paths, out);
+    for (std::size_t s = 0; s < kSectionCount; ++s)
+        if (input.ticked[s])
+            kSectionWriters[s](records[s], out);
+}
+
+void writeConfig(const GenerationInput& input, const store::WorkingPaths& paths,
+                 store::LineSink& out) {
+    writeConfig(input, fileRecords(paths), out);
 }
 
 std::vector<std::string> runGeneration(const GenerationInput& input,
-                                       const store::WorkingPaths& paths) {
+                                       const store::WorkingPaths& paths, LineOrigins* origins) {
     auto messages = checkHeader(input.header);
     if (!messages.empty())
         return messages;
     store::TextFileWriter file(paths.path(store::WorkingFile::Temporary));
-    writeConfig(input, paths, file);
+    GeneratedText text(file, origins);
+    writeConfig(input, paths, text);
     file.close();
     return messages;
 }

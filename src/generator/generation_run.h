@@ -1,9 +1,11 @@
 #pragma once
 
+#include "store/record.h"
 #include "store/text_file.h"
 #include "store/working_files.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,23 @@ namespace quorvex::generator {
 // The configuration sections, in the order the run writes them.
 enum class Section { Models, Vehicles, Sounds, Music, Ammo, Weapons };
 inline constexpr std::size_t kSectionCount = 6;
+
+// The working file each section's records live in, indexed by Section.
+inline constexpr store::WorkingFile kSectionFiles[kSectionCount] = {
+    store::WorkingFile::Models, store::WorkingFile::Vehicles, store::WorkingFile::Sounds,
+    store::WorkingFile::Music,  store::WorkingFile::Ammo,     store::WorkingFile::Weapons,
+};
+
+// The records of one section in file order, handed one at a time to the visitor: from a
+// working file, or from memory when a text read back is written again.
+using RecordVisitor = std::function<void(const store::Record&)>;
+using RecordSource = std::function<void(const RecordVisitor&)>;
+using SectionRecords = std::array<RecordSource, kSectionCount>; // indexed by Section
+
+RecordSource fileRecords(const store::WorkingPaths& paths, store::WorkingFile file);
+SectionRecords fileRecords(const store::WorkingPaths& paths);
+// The records stay where they are: the vector must outlive the source.
+RecordSource memoryRecords(const std::vector<store::Record>& records);
 
 // What the run reads from the main window, already turned into 8-bit bytes.
 struct Header {
@@ -41,10 +60,16 @@ std::vector<std::string> checkHeader(const Header& header);
 // failed read throws StoreError and ends the text where it stands.
 void writeConfig(const GenerationInput& input, const store::WorkingPaths& paths,
                  store::LineSink& out);
+// The same, with each section's records from `records`.
+void writeConfig(const GenerationInput& input, const SectionRecords& records, store::LineSink& out);
+
+class LineOrigins;
 
 // The run as the window starts it: checks, then the text written to "Temporary.cpp".
-// Returns the check messages; when there are any, the file is left as it was.
+// Returns the check messages; when there are any, the file is left as it was. Given
+// `origins`, it notes where each line that holds typed text came from.
 std::vector<std::string> runGeneration(const GenerationInput& input,
-                                       const store::WorkingPaths& paths);
+                                       const store::WorkingPaths& paths,
+                                       LineOrigins* origins = nullptr);
 
 } // namespace quorvex::generator

@@ -1,12 +1,112 @@
-// CfgModels and CfgVehicles. Their output arrives with the model and vehicle pages; until
-// then a ticked section writes nothing.
+// CfgModels and CfgVehicles. The vehicle section first declares the game's base classes
+// that its entries derive from, chosen by the vehicle types present, so its records are
+// read twice: once for the types, once to write each vehicle as it is read.
 
 #include "sections.h"
 
+#include "generated_text.h"
+#include "line_pieces.h"
+#include "section_tables.h"
+#include "types_present.h"
+
+#include <bitset>
+#include <optional>
+#include <string_view>
+
 namespace quorvex::generator {
 
-void writeCfgModels(const store::WorkingPaths&, store::LineSink&) {}
+namespace {
+using store::vehicle_field::kEventHandlers;
+constexpr std::size_t kModelName = store::model_field::kEntryName;
+constexpr std::size_t kVehicleName = store::vehicle_field::kEntryName;
+constexpr std::size_t kVehicleType = store::vehicle_field::kEntryType;
 
-void writeCfgVehicles(const store::WorkingPaths&, store::LineSink&) {}
+void writeChain(std::string_view groups, store::LineSink& out) {
+    for (char group : groups)
+        for (const ChainLine& c : kChainLines)
+            if (c.group == group)
+                out.line(c.line);
+}
+
+// The type a vehicle's type field names: exactly one of the texts "0" to "5".
+std::optional<std::size_t> vehicleType(std::string_view text) {
+    if (text.size() != 1 || text[0] < '0')
+        return std::nullopt;
+    const auto type = static_cast<std::size_t>(text[0] - '0');
+    if (type >= kVehicleTypeCount)
+        return std::nullopt;
+    return type;
+}
+
+void writeVehicle(const store::Record& r, GeneratedText& out) {
+    out.beginEntry(Section::Vehicles, r.text(kVehicleName));
+    out.line("");
+    if (const auto type = vehicleType(r.text(kVehicleType)))
+        out.from(kVehicleName)
+            .line(cat({kEntryHeading, r.text(kVehicleName), kVehicleHeading.join,
+                       kVehicleHeading.bases[*type]}));
+    out.line(kEntryOpen);
+    for (const PropertyLine& p : kVehicleLines)
+        if (const auto value = r.text(p.field); !value.empty())
+            out.from(p.field).line(propertyLine(kPropertyIndent, p, value));
+    bool anyHandler = false;
+    for (std::size_t handler : kEventHandlers)
+        anyHandler = anyHandler || !r.text(handler).empty();
+    if (anyHandler) {
+        for (std::string_view line : kEventHandlersOpening)
+            out.line(line);
+        for (const PropertyLine& p : kEventHandlerLines)
+            if (const auto value = r.text(p.field); !value.empty())
+                out.from(p.field).line(propertyLine(kPropertyIndent, p, value));
+        out.line(kEventHandlersClosing);
+    }
+    out.line(kEntryClose);
+}
+} // namespace
+
+void writeCfgModels(const RecordSource& records, store::LineSink& sink) {
+    std::optional<GeneratedText> own;
+    GeneratedText& out = GeneratedText::of(sink, own);
+    for (std::string_view line : kModelsOpening)
+        out.line(line);
+    records([&](const store::Record& r) {
+        out.beginEntry(Section::Models, r.text(kModelName));
+        out.from(kModelName)
+            .line(cat(
+                {kEntryHeading, r.text(kModelName), kModelHeading.join, kModelHeading.bases[0]}));
+        out.line(kEntryOpen);
+        for (const PropertyLine& p : kModelLines)
+            out.from(p.field).line(propertyLine(kPropertyIndent, p, r.text(p.field)));
+        out.line(kEntryClose);
+    });
+    out.line(kSectionClose);
+}
+
+void writeCfgVehicles(const RecordSource& records, store::LineSink& sink) {
+    std::optional<GeneratedText> own;
+    GeneratedText& out = GeneratedText::of(sink, own);
+    for (std::string_view line : kVehiclesOpening)
+        out.line(line);
+
+    const auto present = typesPresent<kVehicleTypeCount>(
+        records, [](const store::Record& r) { return vehicleType(r.text(kVehicleType)); });
+    for (const TypeLine& t : kVehicleTypeLines)
+        if (present[t.type])
+            out.line(t.line);
+    writeChain(kChainRows[(present.to_ulong() >> 1) & 0xF].groups, out);
+    out.line("");
+
+    records([&](const store::Record& r) { writeVehicle(r, out); });
+    out.line(kSectionClose);
+    out.line("");
+}
+
+void writeCfgModels(const store::WorkingPaths& paths, store::LineSink& out) {
+    writeCfgModels(fileRecords(paths, store::WorkingFile::Models), out);
+}
+
+void writeCfgVehicles(const store::WorkingPaths& paths, store::LineSink& out) {
+    writeCfgVehicles(fileRecords(paths, store::WorkingFile::Vehicles), out);
+}
 
 } // namespace quorvex::generator

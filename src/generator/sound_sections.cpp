@@ -2,56 +2,57 @@
 
 #include "sections.h"
 
-#include "store/record_layouts.h"
+#include "generated_text.h"
+#include "line_pieces.h"
+#include "section_tables.h"
 
-#include <string>
+#include <optional>
+#include <span>
 #include <string_view>
 
 namespace quorvex::generator {
 
 namespace {
-using namespace store::sound_field;
+constexpr std::size_t kName = store::sound_field::kEntryName;
 
-std::string cat(std::initializer_list<std::string_view> pieces) {
-    std::string s;
-    for (auto p : pieces)
-        s.append(p);
-    return s;
-}
-
-void openSection(std::string_view name, store::LineSink& out) {
+void writeSection(Section section, std::span<const PropertyLine> lines, const RecordSource& records,
+                  store::LineSink& sink) {
+    std::optional<GeneratedText> own;
+    GeneratedText& out = GeneratedText::of(sink, own);
     out.line("");
-    out.line(cat({"class ", name}));
+    out.line(cat({"class ", kSectionClass[static_cast<std::size_t>(section)]}));
     out.line("{");
+    records([&](const store::Record& r) {
+        out.beginEntry(section, r.text(kName));
+        out.from(kName).line(cat({kEntryHeading, r.text(kName)}));
+        out.line(kEntryOpen);
+        for (const PropertyLine& p : lines) {
+            if (p.form == Form::SoundLevel)
+                out.from(p.field, p.second)
+                    .line(propertyLine(kPropertyIndent, p, r.text(p.field), r.text(p.second)));
+            else
+                out.from(p.field).line(propertyLine(kPropertyIndent, p, r.text(p.field)));
+        }
+        out.line(kEntryClose);
+    });
+    out.line(kSectionClose);
 }
 } // namespace
 
+void writeCfgSounds(const RecordSource& records, store::LineSink& out) {
+    writeSection(Section::Sounds, kSoundLines, records, out);
+}
+
+void writeCfgMusic(const RecordSource& records, store::LineSink& out) {
+    writeSection(Section::Music, kMusicLines, records, out);
+}
+
 void writeCfgSounds(const store::WorkingPaths& paths, store::LineSink& out) {
-    const auto records = paths.recordFile(store::WorkingFile::Sounds).readAll();
-    openSection("CfgSounds", out);
-    for (const auto& r : records) {
-        out.line(cat({"    class ", r.text(kEntryName)}));
-        out.line("    {");
-        out.line(cat({"        sound[] = {\"", r.text(kFileName), "\",db", r.text(kSoundLevel),
-                      ",1.000000};"}));
-        out.line(cat({"        name = \"", r.text(kInGameName), "\";"}));
-        out.line(cat({"        titles[]={", r.text(kTitles), "};"}));
-        out.line("    };");
-    }
-    out.line("};");
+    writeCfgSounds(fileRecords(paths, store::WorkingFile::Sounds), out);
 }
 
 void writeCfgMusic(const store::WorkingPaths& paths, store::LineSink& out) {
-    const auto records = paths.recordFile(store::WorkingFile::Music).readAll();
-    openSection("CfgMusic", out);
-    for (const auto& r : records) {
-        out.line(cat({"    class ", r.text(kEntryName)}));
-        out.line("    {");
-        out.line(cat({"        sound[] = {\"", r.text(kFileName), "\",1.000000,1.000000};"}));
-        out.line(cat({"        name = \"", r.text(kInGameName), "\";"}));
-        out.line("    };");
-    }
-    out.line("};");
+    writeCfgMusic(fileRecords(paths, store::WorkingFile::Music), out);
 }
 
 } // namespace quorvex::generator

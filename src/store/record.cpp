@@ -5,23 +5,62 @@
 
 namespace quorvex::store {
 
-Record::Record(const RecordLayout& layout) : layout_(&layout), bytes_(layout.size(), '\0') {}
+Record::Record(const RecordLayout& layout)
+    : layout_(&layout), bytes_(layout.size(), '\0'), view_(bytes_) {}
 
 Record::Record(const RecordLayout& layout, std::string bytes)
-    : layout_(&layout), bytes_(std::move(bytes)) {
+    : layout_(&layout), bytes_(std::move(bytes)), view_(bytes_) {
     if (bytes_.size() != layout.size())
         throw std::invalid_argument("record of wrong size for its layout");
 }
 
-std::string_view Record::text(std::size_t field) const {
-    const FieldSpec& spec = layout_->field(field);
-    const std::size_t at = layout_->offset(field);
+Record::Record(const Record& other) : layout_(other.layout_), bytes_(other.view_), view_(bytes_) {}
+
+Record& Record::operator=(const Record& other) {
+    if (this != &other) {
+        layout_ = other.layout_;
+        bytes_.assign(other.view_);
+        view_ = bytes_;
+    }
+    return *this;
+}
+
+// A borrowing record stays borrowing; an owning one takes the storage along.
+Record::Record(Record&& other) noexcept
+    : layout_(other.layout_), bytes_(std::move(other.bytes_)),
+      view_(bytes_.empty() ? other.view_ : std::string_view(bytes_)) {
+    other.view_ = {};
+}
+
+Record& Record::operator=(Record&& other) noexcept {
+    if (this != &other) {
+        layout_ = other.layout_;
+        bytes_ = std::move(other.bytes_);
+        view_ = bytes_.empty() ? other.view_ : std::string_view(bytes_);
+        other.view_ = {};
+    }
+    return *this;
+}
+
+Record::Record(const RecordLayout* layout, std::string_view borrowed)
+    : layout_(layout), view_(borrowed) {}
+
+Record Record::borrowing(const RecordLayout& layout, std::string_view bytes) {
+    return Record(&layout, bytes);
+}
+
+std::string_view fieldText(const FieldSpec& spec, std::string_view fieldBytes) {
     if (spec.kind == FieldKind::Raw)
-        return std::string_view(bytes_).substr(at, spec.capacity);
+        return fieldBytes.substr(0, spec.capacity);
     // A length byte above the capacity (a file made by other means) counts only what fits.
     const std::size_t length =
-        std::min<std::size_t>(static_cast<unsigned char>(bytes_[at]), spec.capacity);
-    return std::string_view(bytes_).substr(at + 1, length);
+        std::min<std::size_t>(static_cast<unsigned char>(fieldBytes[0]), spec.capacity);
+    return fieldBytes.substr(1, length);
+}
+
+std::string_view Record::text(std::size_t field) const {
+    return fieldText(layout_->field(field),
+                     view_.substr(layout_->offset(field), layout_->field(field).bytes()));
 }
 
 std::string_view Record::text(std::string_view fieldName) const {
@@ -29,6 +68,10 @@ std::string_view Record::text(std::string_view fieldName) const {
 }
 
 void Record::setText(std::size_t field, std::string_view value) {
+    if (bytes_.empty()) { // borrowing: the change goes to a copy of its own
+        bytes_.assign(view_);
+        view_ = bytes_;
+    }
     const FieldSpec& spec = layout_->field(field);
     const std::size_t at = layout_->offset(field);
     const std::size_t kept = std::min<std::size_t>(value.size(), spec.capacity);

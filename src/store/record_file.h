@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace quorvex::store {
 
@@ -23,6 +22,7 @@ public:
     void createEmpty() const;
     // The number of whole records; a trailing partial record does not count.
     std::size_t count() const;
+    // readAt, overwriteAt and deleteAt refuse an index past the last whole record.
     Record readAt(std::size_t index) const;
     void overwriteAt(std::size_t index, const Record& record) const;
     // Writes the record at position count(), over any trailing partial record.
@@ -32,7 +32,10 @@ public:
     // move.
     void deleteAt(std::size_t index,
                   const std::function<void(std::size_t)>& beforeMove = nullptr) const;
-    std::vector<Record> readAll() const;
+    // Read all in order: within one opening of the file, records are read a block of a few
+    // hundred kilobytes at a time and handed to `visit` one by one, so memory does not grow
+    // with the file. The record handed on reads its block; `visit` copies it to keep it.
+    void forEach(const std::function<void(const Record&)>& visit) const;
 
 private:
     std::string path_;

@@ -235,6 +235,31 @@ inline constexpr std::size_t kFirstAttribute = kEntryType + 1;
 static_assert(kVehicleFields.size() == kFirstAttribute + kVehicleAttributes.size());
 } // namespace vehicle_field
 
+// TAmmoRec's fields by name; attribute k (from 0) of kAmmoAttributes is field
+// kFirstAttribute + k.
+namespace ammo_field {
+inline constexpr std::size_t kEntryName = fieldIndex(kAmmoFields, "EntryName");
+inline constexpr std::size_t kEntryTypeText = fieldIndex(kAmmoFields, "EntryTypeText");
+inline constexpr std::size_t kEntryType = fieldIndex(kAmmoFields, "EntryType");
+inline constexpr std::size_t kFirstAttribute = kEntryType + 1;
+static_assert(kAmmoFields.size() == kFirstAttribute + kAmmoAttributes.size());
+} // namespace ammo_field
+
+// TWeaponRec's fields by name; kAttributes[i] is the field of item i of
+// kWeaponAttributeList.
+namespace weapon_field {
+inline constexpr std::size_t kEntryName = fieldIndex(kWeaponFields, "EntryName");
+inline constexpr std::size_t kEntryTypeText = fieldIndex(kWeaponFields, "EntryTypeText");
+inline constexpr std::size_t kEntryType = fieldIndex(kWeaponFields, "EntryType");
+consteval std::array<std::size_t, kWeaponAttributeList.size()> attributeFields() {
+    std::array<std::size_t, kWeaponAttributeList.size()> fields{};
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        fields[i] = fieldIndex(kWeaponFields, kWeaponAttributeList[i].field);
+    return fields;
+}
+inline constexpr auto kAttributes = attributeFields();
+} // namespace weapon_field
+
 // The layouts that the record files and the generator work with.
 const RecordLayout& TSoundRec();
 const RecordLayout& TModelRec();

@@ -1,12 +1,9 @@
 #include "text_file.h"
 
-#include "posix_file.h"
+#include "file_layer.h"
 #include "store_error.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <string>
 
 namespace quorvex::store {
 
@@ -22,8 +19,7 @@ void StringSink::line(std::string_view text) {
 }
 
 TextFileWriter::TextFileWriter(std::string path)
-    : file_(std::make_unique<PosixFile>(kWriteOp, std::move(path),
-                                        PosixFile::Mode::CreateTruncate)) {}
+    : file_(std::make_unique<File>(kWriteOp, std::move(path), File::Mode::CreateTruncate)) {}
 
 TextFileWriter::~TextFileWriter() {
     if (!file_)
@@ -45,7 +41,7 @@ void TextFileWriter::line(std::string_view text) {
 
 void TextFileWriter::flush() {
     file_->writeAll(written_, buffer_.data(), buffer_.size());
-    written_ += static_cast<off_t>(buffer_.size());
+    written_ += static_cast<FileOffset>(buffer_.size());
     buffer_.clear();
 }
 
@@ -56,39 +52,12 @@ void TextFileWriter::close() {
 }
 
 void createEmptyTextFile(const std::string& path) {
-    PosixFile file("Create", path, PosixFile::Mode::CreateTruncate);
+    File file("Create", path, File::Mode::CreateTruncate);
     file.close();
 }
 
 void saveTextFile(const std::string& path, std::string_view text) {
-    const char* const op = "Save";
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        throw StoreError::fromErrno(op, path);
-    bool done = false;
-    // The temporary file goes again whatever step fails.
-    struct Cleanup {
-        const std::string& temp;
-        const bool& done;
-        ~Cleanup() {
-            if (!done)
-                ::unlink(temp.c_str());
-        }
-    } cleanup{temp, done};
-    {
-        PosixFile file(op, path, fd);
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        if (::fchmod(fd, 0666 & ~mask) != 0)
-            throw StoreError::fromErrno(op, path);
-        file.writeAll(0, text.data(), text.size());
-        file.sync();
-        file.close();
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0)
-        throw StoreError::fromErrno(op, path);
-    done = true;
+    replaceFile("Save", path, text);
 }
 
 std::vector<std::string> splitLines(std::string_view text) {
@@ -109,14 +78,23 @@ std::vector<std::string> splitLines(std::string_view text) {
     return lines;
 }
 
-std::vector<std::string> readTextLines(const std::string& path) {
-    PosixFile file("Read text", path, PosixFile::Mode::ReadOnly);
+std::string readText(const std::string& path) {
+    const char* const op = "Read text";
+    File file(op, path, File::Mode::ReadOnly);
     const auto size = static_cast<std::size_t>(file.size());
+    if (size > kMostTextBytes)
+        throw StoreError(op, path,
+                         "the text is larger than " + std::to_string(kMostTextBytes >> 20) +
+                             " MB, more than the preview can hold");
     std::string text(size, '\0');
     if (size > 0)
         file.readExact(0, text.data(), size);
     file.close();
-    return splitLines(text);
+    return text;
+}
+
+std::vector<std::string> readTextLines(const std::string& path) {
+    return splitLines(readText(path));
 }
 
 } // namespace quorvex::store

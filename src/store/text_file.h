@@ -1,14 +1,14 @@
 #pragma once
 
+#include "file_layer.h"
+
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 namespace quorvex::store {
-
-class PosixFile;
 
 // Where generated lines go. Every line gets CR LF; the text itself passes as bytes.
 class LineSink {
@@ -44,21 +44,30 @@ public:
 private:
     void flush();
 
-    std::unique_ptr<PosixFile> file_; // null once closed
-    off_t written_ = 0;
+    std::unique_ptr<File> file_; // null once closed
+    FileOffset written_ = 0;
     std::string buffer_;
 };
 
 // Creates an empty text file, or cuts an existing one to length 0.
 void createEmptyTextFile(const std::string& path);
 
-// Replaces the file at `path` by `text` only once the whole text is on disk: it is written
-// beside the file and then renamed over it, so a failed save leaves an earlier file as it
-// was. Failures throw StoreError naming the file and the reason.
+// Replaces the file at `path` by `text` only once the whole text is on disk (replaceFile):
+// a failed save leaves an earlier file as it was, and no temporary file. A link is followed
+// to its file and stays a link; the new file keeps the old one's permissions; a read-only
+// file is refused. Failures throw StoreError naming `path` and the reason.
 void saveTextFile(const std::string& path, std::string_view text);
 
+// The most text readTextLines takes in. The preview holds every line, several times over
+// once shown; a generated text is far smaller than this.
+inline constexpr std::size_t kMostTextBytes = std::size_t{256} << 20;
+
+// The bytes of a text file, refused as readTextLines refuses them.
+std::string readText(const std::string& path);
+
 // The lines of a text file, without their line ends (CR LF, LF or CR). A final line end
-// opens no further line, and an empty file reads as one empty line.
+// opens no further line, and an empty file reads as one empty line. A file larger than
+// kMostTextBytes is refused with StoreError before anything is read.
 std::vector<std::string> readTextLines(const std::string& path);
 
 // Splits text as readTextLines does.

@@ -1,8 +1,8 @@
 #include "working_files.h"
 
+#include "file_layer.h"
 #include "text_file.h"
 
-#include <cstdio>
 #include <stdexcept>
 
 namespace quorvex::store {
@@ -45,7 +45,7 @@ void WorkingPaths::createAll() const {
 
 void WorkingPaths::deleteAll() const noexcept {
     for (WorkingFile f : kDeletionOrder)
-        std::remove(path(f).c_str());
+        removeFile(path(f));
 }
 
 } // namespace quorvex::store

@@ -47,9 +47,11 @@ them.
 Statements:
 %1
 NAME is a control's object name (TForm2.NAME for the About window's controls); TForm1
-and TForm2 are the windows. DATETIME is written 2024-12-14T13:18:05 (local time), LOCALE
-as en_GB. INDEX counts from 0, LINE from 1. FILE, GOLDEN, DOCUMENT and PAGE are words,
-or texts when they hold blanks (save "cancel" saves a file named cancel). A text is
+and TForm2 are the windows. The main window's own windows are named like its controls:
+ProblemsWindow, with ProblemsSummary and ProblemsList. DATETIME is written
+2024-12-14T13:18:05 (local time), LOCALE as en_GB. INDEX counts from 0, LINE and K
+from 1. FILE, GOLDEN, DOCUMENT and PAGE are words, or texts when they hold blanks
+(save "cancel" saves a file named cancel, pick "cancel" picks one). A text is
 written in double quotes with \" \\ \t \r \n; "ab"*3 repeats it; "a" + "b" joins texts.
 ${DIR} in a text is the scenario's temporary directory (absolute, no trailing /).
 One statement a line; blank lines and lines whose first non-blank is # are skipped.
@@ -62,9 +64,11 @@ Where the scenario language leaves a choice, this runner does the following:
     of it; the other scenarios still run. So do setup statements (screen, clock,
     locale, leftover) after start, an action before start, a second start, and a
     scenario with no start (reported at its last statement).
-  - Answers are kept in two queues, one for confirmation boxes and one for save
-    dialogs, each used in order. A box that opens with nothing queued is answered No
-    (a save dialog: cancelled), and the action fails once it returns.
+  - Answers are kept in three queues, one for confirmation boxes, one for save
+    dialogs and one for open-file dialogs, each used in order. A box that opens with
+    nothing queued is answered No (a file dialog: cancelled), and the action fails once
+    it returns. pick FILE names the file as given, relative names taken in the
+    scenario's temporary directory; unlike save, no extension is added.
   - Events left unchecked, and answers never used, fail the scenario at its last
     statement when it ends; before an action, an unchecked event fails that action.
   - An action needs its control usable: its window shown, the control not hidden by

@@ -76,6 +76,10 @@ const Case kCases[] = {
      "the program asked \"Close Program? (Unless you have saved a config file, data will be "
      "lost)\" and no answer was queued"},
     {"unused_answer.scn", 3, "answer yes (line 2) was never used"},
+    {"no_pick.scn", 3,
+     "the open-file dialog opened and no answer was queued (write pick FILE or pick cancel "
+     "before the action)"},
+    {"unused_pick.scn", 3, "pick cancel (line 2) was never used: no open-file dialog opened"},
     {"wrong_event.scn", 4, "expected message \"Bye\", saw confirm \"Close Program?"},
     {"unknown_control.scn", 2, "TForm1 has no control named \"Button99\""},
     {"hidden_control.scn", 2, "Edit6 cannot be used: the program hides it"},

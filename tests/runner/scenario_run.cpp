@@ -81,6 +81,16 @@ QWidget* ownerWindow(QObject* object) {
     return nullptr;
 }
 
+// The main window's own windows (the Problems window) belong to it: their controls are
+// named as the main window's are.
+bool belongsTo(QObject* object, QWidget* window) {
+    for (QWidget* owner = ownerWindow(object); owner;
+         owner = owner->parentWidget() ? owner->parentWidget()->window() : nullptr)
+        if (owner == window)
+            return true;
+    return false;
+}
+
 bool isNotebookPage(const QWidget* w) {
     const auto* stack = qobject_cast<const QStackedWidget*>(w->parentWidget());
     return stack && qobject_cast<const QTabWidget*>(stack->parentWidget());
@@ -229,6 +239,12 @@ private:
         case Op::Save:
             services_.queueSave({text(0), st.line});
             break;
+        case Op::PickCancel:
+            services_.queuePick({std::nullopt, st.line});
+            break;
+        case Op::Pick:
+            services_.queuePick({text(0), st.line});
+            break;
         case Op::Remove:
             remove(text(0));
             break;
@@ -255,6 +271,9 @@ private:
             break;
         case Op::ExpectSaveDialog:
             expectEvent(Event::Kind::SaveDialog, {});
+            break;
+        case Op::ExpectOpenDialog:
+            expectEvent(Event::Kind::OpenDialog, {});
             break;
         case Op::ExpectOpen:
             expectEvent(Event::Kind::Open, text(0));
@@ -318,6 +337,12 @@ private:
         case Op::ExpectRunning:
             expectRunning(yes(0));
             break;
+        case Op::ExpectProblems:
+            expectProblems(number(0));
+            break;
+        case Op::ExpectProblem:
+            expectProblem(number(0), number(1), text(2));
+            break;
         }
     }
 
@@ -379,7 +404,7 @@ private:
             windowName == kMainWindow ? static_cast<QWidget*>(&mainWindow()) : aboutWindow();
         if (!child.isEmpty())
             for (QObject* o : window->findChildren<QObject*>(child))
-                if (ownerWindow(o) == window)
+                if (belongsTo(o, window))
                     return o;
         fail(QStringLiteral("%1 has no control named %2").arg(windowName, quoted(child)));
     }
@@ -537,7 +562,7 @@ private:
             fail(QStringLiteral("expected %1, saw no unchecked dialog").arg(want));
         const Event seen = events.front();
         const bool textMatches =
-            kind == Event::Kind::SaveDialog ||
+            kind == Event::Kind::SaveDialog || kind == Event::Kind::OpenDialog ||
             (kind == Event::Kind::Error ? seen.text.contains(text) : seen.text == text);
         if (seen.kind != kind)
             fail(QStringLiteral("expected %1, saw %2 (during line %3)")
@@ -580,6 +605,12 @@ private:
             fail(QStringLiteral("save %1 (line %2) was never used: no save dialog opened")
                      .arg(s.typed ? quoted(*s.typed) : QStringLiteral("cancel"))
                      .arg(s.line));
+        }
+        if (!services_.picks().empty()) {
+            const QueuedPick& p = services_.picks().front();
+            fail(QStringLiteral("pick %1 (line %2) was never used: no open-file dialog opened")
+                     .arg(p.file ? quoted(*p.file) : QStringLiteral("cancel"))
+                     .arg(p.line));
         }
     }
 
@@ -778,6 +809,37 @@ private:
         const qsizetype seen = memo1()->lines().size();
         if (seen != expected)
             fail(QStringLiteral("Memo1 holds %1 lines, expected %2").arg(seen).arg(expected));
+    }
+
+    // ---- the config check ----
+
+    void expectProblems(qint64 expected) {
+        const auto& problems = mainWindow().problems();
+        if (static_cast<qint64>(problems.size()) != expected)
+            fail(QStringLiteral("the check found %1 problems, expected %2%3")
+                     .arg(problems.size())
+                     .arg(expected)
+                     .arg(problems.empty() ? QString()
+                                           : QStringLiteral(" (first: line %1: %2)")
+                                                 .arg(problems.front().line)
+                                                 .arg(fromBytes(problems.front().text()))));
+    }
+
+    void expectProblem(qint64 k, qint64 line, const QString& text) {
+        const auto& problems = mainWindow().problems();
+        if (k > static_cast<qint64>(problems.size()))
+            fail(QStringLiteral("the check found %1 problems, so no problem %2")
+                     .arg(problems.size())
+                     .arg(k));
+        const auto& problem = problems[static_cast<std::size_t>(k - 1)];
+        const QString seen = fromBytes(problem.text());
+        if (static_cast<qint64>(problem.line) != line || !seen.contains(text))
+            fail(QStringLiteral("problem %1: expected line %2 containing %3, saw line %4: %5")
+                     .arg(k)
+                     .arg(line)
+                     .arg(quoted(text))
+                     .arg(problem.line)
+                     .arg(quoted(seen)));
     }
 
     void expectRunning(bool expected) {

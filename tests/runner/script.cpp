@@ -39,6 +39,8 @@ constexpr FormText kForms[] = {
     {Op::Answer, Phase::Anytime, "answer yes|no"},
     {Op::SaveCancel, Phase::Anytime, "save cancel"},
     {Op::Save, Phase::Anytime, "save FILE"},
+    {Op::PickCancel, Phase::Anytime, "pick cancel"},
+    {Op::Pick, Phase::Anytime, "pick FILE"},
     {Op::Remove, Phase::Anytime, "remove FILE"},
     {Op::Mkdir, Phase::Anytime, "mkdir FILE"},
     {Op::Write, Phase::Anytime, "write FILE TEXT"},
@@ -48,6 +50,7 @@ constexpr FormText kForms[] = {
     {Op::ExpectConfirm, Phase::Anytime, "expect confirm TEXT"},
     {Op::ExpectError, Phase::Anytime, "expect error TEXT"},
     {Op::ExpectSaveDialog, Phase::Anytime, "expect savedialog"},
+    {Op::ExpectOpenDialog, Phase::Anytime, "expect opendialog"},
     {Op::ExpectOpen, Phase::Anytime, "expect open DOCUMENT"},
     {Op::ExpectQuiet, Phase::Anytime, "expect quiet"},
     {Op::ExpectText, Phase::Anytime, "expect text NAME TEXT"},
@@ -68,6 +71,8 @@ constexpr FormText kForms[] = {
     {Op::ExpectRecords, Phase::Anytime, "expect records FILE N"},
     {Op::ExpectField, Phase::Anytime, "expect field FILE INDEX FIELD TEXT"},
     {Op::ExpectRunning, Phase::Anytime, "expect running yes|no"},
+    {Op::ExpectProblems, Phase::Anytime, "expect problems N"},
+    {Op::ExpectProblem, Phase::Anytime, "expect problem K LINE TEXT"},
 };
 
 enum class Slot {
@@ -102,13 +107,13 @@ Slot slotOf(const QString& word) {
     if (word == word.toLower())
         return Slot::Literal;
     static const std::pair<const char*, Slot> placeholders[] = {
-        {"NAME", Slot::Word},         {"NEXT", Slot::Word},     {"FIELD", Slot::Word},
-        {"INDEX", Slot::Integer},     {"X", Slot::Integer},     {"Y", Slot::Integer},
-        {"N", Slot::Count},           {"W", Slot::Count},       {"H", Slot::Count},
-        {"WIDTH", Slot::Positive},    {"LINE", Slot::Positive}, {"TEXT", Slot::Text},
-        {"TEXT...", Slot::Texts},     {"FILE", Slot::Path},     {"GOLDEN", Slot::Path},
-        {"DOCUMENT", Slot::Path},     {"PAGE", Slot::Path},     {"DATETIME", Slot::DateTime},
-        {"LOCALE", Slot::LocaleName},
+        {"NAME", Slot::Word},         {"NEXT", Slot::Word},         {"FIELD", Slot::Word},
+        {"INDEX", Slot::Integer},     {"X", Slot::Integer},         {"Y", Slot::Integer},
+        {"N", Slot::Count},           {"W", Slot::Count},           {"H", Slot::Count},
+        {"WIDTH", Slot::Positive},    {"LINE", Slot::Positive},     {"K", Slot::Positive},
+        {"TEXT", Slot::Text},         {"TEXT...", Slot::Texts},     {"FILE", Slot::Path},
+        {"GOLDEN", Slot::Path},       {"DOCUMENT", Slot::Path},     {"PAGE", Slot::Path},
+        {"DATETIME", Slot::DateTime}, {"LOCALE", Slot::LocaleName},
     };
     for (const auto& [name, slot] : placeholders)
         if (word == QLatin1String(name))

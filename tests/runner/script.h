@@ -39,6 +39,8 @@ enum class Op {
     Answer,
     SaveCancel,
     Save,
+    PickCancel,
+    Pick,
     Remove,
     Mkdir,
     Write,
@@ -48,6 +50,7 @@ enum class Op {
     ExpectConfirm,
     ExpectError,
     ExpectSaveDialog,
+    ExpectOpenDialog,
     ExpectOpen,
     ExpectQuiet,
     ExpectText,
@@ -68,6 +71,8 @@ enum class Op {
     ExpectRecords,
     ExpectField,
     ExpectRunning,
+    ExpectProblems,
+    ExpectProblem,
 };
 
 // Where a statement may stand: setup only before `start`, actions only after it.

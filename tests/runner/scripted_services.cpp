@@ -4,6 +4,8 @@
 
 #include "app/dialog_boxes.h"
 
+#include <QDir>
+
 namespace quorvex::scenarios {
 
 QString describe(const Event& event) {
@@ -16,6 +18,8 @@ QString describe(const Event& event) {
         return QStringLiteral("error ") + quoted(event.text);
     case Event::Kind::SaveDialog:
         return QStringLiteral("savedialog");
+    case Event::Kind::OpenDialog:
+        return QStringLiteral("opendialog");
     case Event::Kind::Open:
         return QStringLiteral("open ") + quoted(event.text);
     }
@@ -65,6 +69,20 @@ std::optional<QString> ScriptedServices::saveFileName() {
     if (!save.typed)
         return std::nullopt;
     return app::completeSaveName(*save.typed, dir_);
+}
+
+std::optional<QString> ScriptedServices::openFileName() {
+    record(Event::Kind::OpenDialog, {});
+    if (picks_.empty()) {
+        failDialog(QStringLiteral("the open-file dialog opened and no answer was queued "
+                                  "(write pick FILE or pick cancel before the action)"));
+        return std::nullopt;
+    }
+    const QueuedPick pick = picks_.front();
+    picks_.pop_front();
+    if (!pick.file)
+        return std::nullopt;
+    return QDir::cleanPath(QDir(dir_).absoluteFilePath(*pick.file));
 }
 
 void ScriptedServices::openDocument(const QString& name) {

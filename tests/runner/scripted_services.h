@@ -12,7 +12,7 @@
 namespace quorvex::scenarios {
 
 struct Event {
-    enum class Kind { Message, Confirm, Error, SaveDialog, Open };
+    enum class Kind { Message, Confirm, Error, SaveDialog, OpenDialog, Open };
     Kind kind;
     QString text;
     int line = 0; // the statement during which the program showed it
@@ -31,9 +31,14 @@ struct QueuedSave {
     int line = 0;
 };
 
+struct QueuedPick {
+    std::optional<QString> file; // nothing: cancel
+    int line = 0;
+};
+
 class ScriptedServices : public app::Services {
 public:
-    // Where `save FILE` names are completed.
+    // Where `save FILE` and `pick FILE` names are taken.
     void setDirectory(const QString& dir) { dir_ = dir; }
     void setScreenWidth(int width) { screenWidth_ = width; }
     void setClock(const QDateTime& now) { now_ = now; }
@@ -43,8 +48,10 @@ public:
 
     void queueAnswer(QueuedAnswer answer) { answers_.push_back(answer); }
     void queueSave(QueuedSave save) { saves_.push_back(std::move(save)); }
+    void queuePick(QueuedPick pick) { picks_.push_back(std::move(pick)); }
     const std::deque<QueuedAnswer>& answers() const { return answers_; }
     const std::deque<QueuedSave>& saves() const { return saves_; }
+    const std::deque<QueuedPick>& picks() const { return picks_; }
 
     std::deque<Event>& events() { return events_; }
     // The first dialog that opened without an answer since the last call.
@@ -56,6 +63,7 @@ public:
     bool confirm(const QString& question) override;
     void errorReport(const QString& text) override;
     std::optional<QString> saveFileName() override;
+    std::optional<QString> openFileName() override;
     void openDocument(const QString& name) override;
     QDateTime now() override { return now_; }
     int screenWidth() override { return screenWidth_; }
@@ -72,6 +80,7 @@ private:
     int line_ = 0;
     std::deque<QueuedAnswer> answers_;
     std::deque<QueuedSave> saves_;
+    std::deque<QueuedPick> picks_;
     std::deque<Event> events_;
     std::optional<QString> dialogFailure_;
 };

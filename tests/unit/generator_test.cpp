@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace quorvex;
 using generator::GenerationInput;
 using generator::Section;
@@ -109,6 +111,48 @@ TEST_F(GeneratorTest, SoundAndMusicExample) {
               golden("header_example.golden") + golden("sound_music_example.golden"));
 }
 
+// The worked examples of the model, vehicle and weapon sections, each ticked alone.
+TEST_F(GeneratorTest, ModelVehicleAndWeaponExamples) {
+    store::Record model(store::TModelRec());
+    model.setText("EntryName", "tank1");
+    model.setText("SectionsInherit", "Vehicle");
+    model.setText("SectionName", "zasleh");
+    paths.recordFile(store::WorkingFile::Models).append(model);
+
+    store::Record apc(store::TVehicleRec());
+    apc.setText("EntryName", "MyAPC");
+    apc.setText("EntryType", "1");
+    apc.setText("Armor", "200");
+    apc.setText("DisplayName", "My APC");
+    apc.setText("Init", "\"hint 'up'\"");
+    store::Record hut(store::TVehicleRec());
+    hut.setText("EntryName", "MyHut");
+    hut.setText("EntryType", "0");
+    paths.recordFile(store::WorkingFile::Vehicles).append(apc);
+    paths.recordFile(store::WorkingFile::Vehicles).append(hut);
+
+    store::Record rifle(store::TWeaponRec());
+    rifle.setText("EntryName", "MyRifle");
+    rifle.setText("EntryType", "0");
+    rifle.setText("Ammo", "MyBullet");
+    rifle.setText("AutoFire", "true");
+    rifle.setText("DisplayName", "My Rifle");
+    rifle.setText("Sound", "rifle.wss");
+    paths.recordFile(store::WorkingFile::Weapons).append(rifle);
+
+    const std::pair<Section, const char*> examples[] = {
+        {Section::Models, "models_example.golden"},
+        {Section::Vehicles, "vehicles_example.golden"},
+        {Section::Weapons, "weapons_example.golden"},
+    };
+    for (const auto& [section, file] : examples) {
+        SCOPED_TRACE(file);
+        GenerationInput in = exampleInput();
+        in.ticked[static_cast<std::size_t>(section)] = true;
+        EXPECT_EQ(generate(in, paths), golden("header_example.golden") + golden(file));
+    }
+}
+
 TEST_F(GeneratorTest, SoundSectionEdges) {
     GenerationInput in = exampleInput();
     in.writeDefines = false;
@@ -137,13 +181,16 @@ TEST_F(GeneratorTest, SectionsFollowInTheirFixedOrder) {
     GenerationInput in = exampleInput();
     in.ticked.fill(true);
     const std::string text = generate(in, paths);
-    const auto sounds = text.find("class CfgSounds");
-    const auto music = text.find("class CfgMusic");
-    ASSERT_NE(sounds, std::string::npos);
-    ASSERT_NE(music, std::string::npos);
-    EXPECT_LT(sounds, music);
+    std::size_t previous = 0;
+    for (const char* section : {"class CfgModels", "class CfgVehicles", "class CfgSounds",
+                                "class CfgMusic", "class CfgAmmo", "class CfgWeapons"}) {
+        const auto at = text.find(section);
+        ASSERT_NE(at, std::string::npos) << section;
+        EXPECT_LT(previous, at) << section;
+        previous = at;
+    }
     // The line that ends CfgPatches is followed by two empty lines when a section follows.
-    EXPECT_NE(text.find("};\r\n\r\n\r\nclass CfgSounds"), std::string::npos);
+    EXPECT_NE(text.find("};\r\n\r\n\r\nclass CfgModels"), std::string::npos);
 }
 
 TEST_F(GeneratorTest, MissingWorkingFileStopsTheRun) {
@@ -151,7 +198,44 @@ TEST_F(GeneratorTest, MissingWorkingFileStopsTheRun) {
     GenerationInput in = exampleInput();
     in.ticked[static_cast<std::size_t>(Section::Music)] = true;
     EXPECT_THROW(generator::runGeneration(in, paths), store::StoreError);
-    // The text up to the failed section is in the file.
+    // The text up to the failed read is in the file: the section's opening lines included.
     EXPECT_EQ(readBytes(paths.path(store::WorkingFile::Temporary)),
-              golden("header_example.golden"));
+              golden("header_example.golden") + "\r\nclass CfgMusic\r\n{\r\n");
+}
+
+namespace {
+// Takes a number of lines, then stops the run as a failure would.
+class StopAfter : public store::LineSink {
+public:
+    struct Stop {};
+    explicit StopAfter(std::size_t lines) : left_(lines) {}
+    void line(std::string_view text) override {
+        if (left_-- == 0)
+            throw Stop{};
+        text_.append(text).append("\r\n");
+    }
+    const std::string& text() const { return text_; }
+
+private:
+    std::size_t left_;
+    std::string text_;
+};
+} // namespace
+
+// A section is written record by record as its file is read, so a working file far larger
+// than memory (a sparse file, whose records read as empty) costs no more memory than a
+// small one.
+TEST_F(GeneratorTest, ASectionIsWrittenRecordByRecord) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files grow sparse only when asked to; mingw-w64's C++ library "
+                    "makes none past 2 GB";
+#endif
+    std::filesystem::resize_file(paths.path(store::WorkingFile::Sounds), std::uintmax_t{1} << 40);
+    GenerationInput in = exampleInput();
+    in.ticked[static_cast<std::size_t>(Section::Sounds)] = true;
+    StopAfter sink(200);
+    EXPECT_THROW(generator::writeConfig(in, paths, sink), StopAfter::Stop);
+    EXPECT_NE(sink.text().find("\r\nclass CfgSounds\r\n{\r\n    class \r\n    {\r\n"
+                               "        sound[] = {\"\",db,1.000000};\r\n"),
+              std::string::npos);
 }

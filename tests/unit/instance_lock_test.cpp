@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <unistd.h>
 
 using quorvex::app::EditorSession;
 
@@ -33,19 +35,40 @@ TEST_F(InstanceLockTest, ASecondCopyInTheSameDirectoryIsRefusedBeforeTouchingAny
 
     EXPECT_FALSE(EditorSession::open(second));
     ASSERT_EQ(second.messages.size(), 1);
-    EXPECT_TRUE(second.messages[0].contains(QString::fromStdString(dir.path())));
+    EXPECT_EQ(second.messages[0].toStdString(),
+              "Another copy of the program is already working in " + dir.path() +
+                  ". It keeps its entries in the working files there, so this copy will "
+                  "not start.");
     EXPECT_EQ(std::filesystem::file_size(dir.file("CfgInfoTemp.DAT")), 1280u);
 
-    // Once the first copy has gone, a new one starts.
+    // Once the first copy has gone, a new one starts; the lock file goes with the copy.
     running.reset();
+    EXPECT_FALSE(std::filesystem::exists(dir.file(EditorSession::kLockName)));
     EXPECT_TRUE(EditorSession::open(second));
 }
 
-TEST_F(InstanceLockTest, ALockLeftByADeadProcessIsTakenOver) {
-    // The lock file of a process that no longer runs.
-    writeBytes(dir.file(EditorSession::kLockName),
-               "999999999\nquorvex\n" + QSysInfo::machineHostName().toStdString() + "\n");
-    FakeServices services;
-    EXPECT_TRUE(EditorSession::open(services));
-    EXPECT_TRUE(services.messages.isEmpty());
+// The lock belongs to the running process, not to the file: whatever a run that has
+// ended left in the lock file, the next start takes it.
+TEST_F(InstanceLockTest, ALeftoverLockFileIsTaken) {
+    const std::string host = QSysInfo::machineHostName().toStdString();
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"damaged", std::string("\0\xff\x01garbage\n", 11)},
+        {"from another machine", std::to_string(::getpid()) + "\nquorvex\nother-machine\n"},
+        {"from a process that has ended", "999999999\nquorvex\n" + host + "\n"},
+        // Its process number now belongs to a running copy of the program (this test
+        // stands in for it) that works in another folder.
+        {"naming a running copy", std::to_string(::getpid()) + "\nunit_tests\n" + host + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(dir.file(EditorSession::kLockName), c.bytes);
+        FakeServices services;
+        EXPECT_TRUE(EditorSession::open(services));
+        EXPECT_TRUE(services.messages.isEmpty());
+    }
 }

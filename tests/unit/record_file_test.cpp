@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 using namespace quorvex::store;
 
@@ -19,10 +20,10 @@ Record sound(const std::string& name) {
     return r;
 }
 
+// Every record's name, read in order as the generator reads them.
 std::vector<std::string> names(const RecordFile& file) {
     std::vector<std::string> out;
-    for (const auto& r : file.readAll())
-        out.emplace_back(r.text("EntryName"));
+    file.forEach([&](const Record& r) { out.emplace_back(r.text("EntryName")); });
     return out;
 }
 
@@ -75,11 +76,55 @@ TEST_F(RecordFileTest, TrailingPartialRecordIsNotCounted) {
     fill({"a", "b"});
     writeBytes(file.path(), readBytes(file.path()) + std::string(700, 'z'));
     EXPECT_EQ(file.count(), 2u);
-    EXPECT_EQ(file.readAll().size(), 2u);
+    EXPECT_EQ(names(file).size(), 2u);
     // Appending writes over the partial record.
     file.append(sound("c"));
     EXPECT_EQ(std::filesystem::file_size(file.path()), 3u * 1280);
     EXPECT_EQ(names(file), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST_F(RecordFileTest, ForEachVisitsWholeRecordsInOrder) {
+    fill({"a", "b", "c"});
+    writeBytes(file.path(), readBytes(file.path()) + std::string(700, 'z'));
+    std::vector<std::string> seen;
+    file.forEach([&](const Record& r) { seen.emplace_back(r.text("EntryName")); });
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "b", "c"}));
+
+    // A visitor that throws ends the walk there, and the error reaches the caller.
+    seen.clear();
+    EXPECT_THROW(file.forEach([&](const Record& r) {
+        seen.emplace_back(r.text("EntryName"));
+        if (seen.size() == 2)
+            throw std::runtime_error("stop");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(file.count(), 3u);
+}
+
+// A long file is read a block of records at a time: every record still comes once, in
+// order, across the blocks' edges, and each is whole.
+TEST_F(RecordFileTest, ForEachReadsLongFilesWhole) {
+    file.createEmpty();
+    std::vector<std::string> written;
+    for (int i = 0; i < 1000; ++i) {
+        written.push_back("sound" + std::to_string(i));
+        file.append(sound(written.back()));
+    }
+    std::vector<std::string> seen, files;
+    std::vector<Record> kept; // copies outlive the blocks they were read from
+    file.forEach([&](const Record& r) {
+        seen.emplace_back(r.text("EntryName"));
+        files.emplace_back(r.text("FileName"));
+        if (seen.size() % 300 == 1)
+            kept.push_back(r);
+    });
+    EXPECT_EQ(seen, written);
+    ASSERT_EQ(files.size(), written.size());
+    EXPECT_EQ(files.back(), written.back() + ".wss");
+    ASSERT_EQ(kept.size(), 4u);
+    EXPECT_EQ(kept[3].text("EntryName"), "sound900");
+    EXPECT_EQ(kept[3].bytes(), sound("sound900").bytes());
 }
 
 TEST_F(RecordFileTest, OverwriteKeepsTheLength) {
@@ -111,7 +156,7 @@ TEST_F(RecordFileTest, FailuresNameTheOperationTheFileAndTheReason) {
         {"Overwrite record", [&] { file.overwriteAt(0, sound("x")); }},
         {"Append record", [&] { file.append(sound("x")); }},
         {"Delete record", [&] { file.deleteAt(0); }},
-        {"Read records", [&] { file.readAll(); }},
+        {"Read records", [&] { file.forEach([](const Record&) {}); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.operation);
@@ -128,9 +173,37 @@ TEST_F(RecordFileTest, FailuresNameTheOperationTheFileAndTheReason) {
     EXPECT_FALSE(std::filesystem::exists(missing)) << "no operation but create makes the file";
 }
 
-TEST_F(RecordFileTest, ReadingPastTheLastRecordFails) {
-    fill({"a"});
-    EXPECT_THROW(file.readAt(1), StoreError);
+// An index past the last whole record is refused, and the file is left as it was: the
+// file may have been shortened by another program since the list was filled.
+TEST_F(RecordFileTest, AnIndexPastTheEndIsRefused) {
+    struct Case {
+        std::string operation;
+        std::function<void(std::size_t)> act;
+    };
+    const Case cases[] = {
+        {"Read record", [&](std::size_t i) { file.readAt(i); }},
+        {"Overwrite record", [&](std::size_t i) { file.overwriteAt(i, sound("x")); }},
+        {"Delete record", [&](std::size_t i) { file.deleteAt(i); }},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t index : {2u, 3u, 100u}) {
+            SCOPED_TRACE(c.operation + " " + std::to_string(index));
+            fill({"a", "b"});
+            // A partial record after the last whole one is no record either.
+            writeBytes(file.path(), readBytes(file.path()) + std::string(700, 'z'));
+            const std::string before = readBytes(file.path());
+            try {
+                c.act(index);
+                ADD_FAILURE() << "no error";
+            } catch (const StoreError& e) {
+                EXPECT_EQ(e.operation(), c.operation);
+                EXPECT_EQ(e.path(), file.path());
+                EXPECT_EQ(e.reason(), "no record " + std::to_string(index) +
+                                          " in the file: it holds 2 records");
+            }
+            EXPECT_EQ(readBytes(file.path()), before);
+        }
+    }
 }
 
 TEST(WorkingPaths, CreateAllEmptiesLeftoversAndDeleteAllRemovesThem) {
@@ -140,7 +213,7 @@ TEST(WorkingPaths, CreateAllEmptiesLeftoversAndDeleteAllRemovesThem) {
     writeBytes(dir.file("CfgAmmoTemp.DAT"), "left by an earlier run");
     paths.createAll();
     for (const auto& s : kWorkingFiles) {
-        EXPECT_EQ(paths.path(s.file), dir.file(std::string(s.name)));
+        EXPECT_EQ(paths.path(s.file), dir.path() + "/" + std::string(s.name));
         EXPECT_EQ(std::filesystem::file_size(paths.path(s.file)), 0u) << s.name;
     }
     paths.deleteAll();

@@ -3,17 +3,29 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <stdexcept>
 #include <string>
 
 // A fresh directory for one test, removed afterwards.
 class TempDir {
 public:
     TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "quorvex-test-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
+        // A name nobody has taken: create_directory says whether it made the folder.
+        std::random_device seed;
+        std::mt19937_64 pick(seed());
+        for (int round = 0; round < 100; ++round) {
+            path_ = std::filesystem::temp_directory_path() /
+                    ("quorvex-test-" + std::to_string(pick() % 1000000000));
+            if (std::filesystem::create_directory(path_))
+                return;
+        }
+        throw std::runtime_error("no fresh temporary folder");
     }
-    ~TempDir() { std::filesystem::remove_all(path_); }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 

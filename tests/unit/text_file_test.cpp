@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#endif
 
 using namespace quorvex::store;
 
@@ -37,16 +43,21 @@ TEST(TextFileWriter, WritesLinesWithCrLf) {
     EXPECT_EQ(readTextLines(path), (std::vector<std::string>{"class X", ""}));
 }
 
-TEST(SaveTextFile, ReplacesTheFileWhole) {
-    TempDir dir;
-    const std::string path = dir.file("Config.CPP");
-    writeBytes(path, "earlier");
-    saveTextFile(path, "new\r\n");
-    EXPECT_EQ(readBytes(path), "new\r\n");
-    // Nothing is left beside it.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                            std::filesystem::directory_iterator()),
-              1);
+// A save replaces an earlier file whole, or makes the file under a new name; either way
+// nothing is left beside it.
+TEST(SaveTextFile, ReplacesTheFileWholeOrMakesIt) {
+    for (const bool earlier : {true, false}) {
+        SCOPED_TRACE(earlier ? "over an earlier file" : "under a new name");
+        TempDir dir;
+        const std::string path = dir.file("Config.CPP");
+        if (earlier)
+            writeBytes(path, "earlier text, longer than the new");
+        saveTextFile(path, "new\r\n");
+        EXPECT_EQ(readBytes(path), "new\r\n");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
 }
 
 TEST(SaveTextFile, AFailedSaveLeavesWhatWasThereAndNoTemporaryFile) {
@@ -79,3 +90,113 @@ TEST(SaveTextFile, AMissingFolderIsReported) {
         EXPECT_EQ(e.reason(), "No such file or directory");
     }
 }
+
+namespace {
+std::filesystem::perms permsOf(const std::string& path) {
+    return std::filesystem::status(path).permissions();
+}
+
+// The names in a folder, so that a test sees anything a save left behind.
+std::vector<std::string> namesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+} // namespace
+
+#ifndef _WIN32
+// A save replaces the text and keeps who may read and write the file. (Windows files have
+// no such modes; the read-only one is tested below.)
+TEST(SaveTextFile, KeepsTheFilesPermissions) {
+    using std::filesystem::perms;
+    TempDir dir;
+    const std::string path = dir.file("Config.CPP");
+    for (const perms mode : {perms::owner_read | perms::owner_write,
+                             perms::owner_read | perms::owner_write | perms::group_read,
+                             perms::owner_all | perms::group_read | perms::others_read}) {
+        SCOPED_TRACE(::testing::Message() << std::oct << static_cast<int>(mode));
+        writeBytes(path, "earlier");
+        std::filesystem::permissions(path, mode);
+        saveTextFile(path, "new\r\n");
+        EXPECT_EQ(readBytes(path), "new\r\n");
+        EXPECT_EQ(permsOf(path), mode);
+    }
+}
+#endif
+
+// A name that is a link saves into the file the link points to; the link stays.
+TEST(SaveTextFile, SavesThroughALinkIntoItsFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "mingw-w64's C++ library makes no links, and Wine's are not real";
+#endif
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("real"));
+    const std::string file = dir.file("real/Config.CPP");
+    writeBytes(file, "earlier");
+    std::filesystem::create_symlink("real/Config.CPP", dir.file("near.CPP"));
+    std::filesystem::create_symlink(dir.file("near.CPP"), dir.file("far.CPP"));
+    std::filesystem::create_symlink("real/New.CPP", dir.file("dangling.CPP"));
+
+    saveTextFile(dir.file("far.CPP"), "through two links\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("far.CPP")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("near.CPP")));
+    EXPECT_EQ(readBytes(file), "through two links\r\n");
+
+    // A link to a file not yet there makes that file.
+    saveTextFile(dir.file("dangling.CPP"), "made\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("dangling.CPP")));
+    EXPECT_EQ(readBytes(dir.file("real/New.CPP")), "made\r\n");
+    EXPECT_EQ(namesIn(dir.file("real")), (std::vector<std::string>{"Config.CPP", "New.CPP"}));
+}
+
+// A read-only file is not replaced: the save is refused with the reason, and nothing is
+// left beside the file.
+TEST(SaveTextFile, ARefusedSaveLeavesAReadOnlyFileAsItWas) {
+    using std::filesystem::perms;
+    TempDir dir;
+    const std::string path = dir.file("Config.CPP");
+    writeBytes(path, "earlier");
+    std::filesystem::permissions(path, perms::owner_read | perms::group_read);
+    const perms readOnly = permsOf(path);
+    try {
+        saveTextFile(path, "new");
+        ADD_FAILURE() << "saved over a read-only file";
+    } catch (const StoreError& e) {
+        EXPECT_EQ(e.path(), path);
+        EXPECT_EQ(e.reason(), "Permission denied");
+    }
+    EXPECT_EQ(readBytes(path), "earlier");
+    EXPECT_EQ(permsOf(path), readOnly);
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"Config.CPP"});
+    // Windows removes no read-only file, also not when the test's folder goes.
+    std::filesystem::permissions(path, perms::owner_write, std::filesystem::perm_options::add);
+}
+
+#ifndef _WIN32
+// A save that fails while writing (here: the system allows no file this large, as a full
+// disk would) keeps the earlier file and leaves no temporary file.
+TEST(SaveTextFile, AFailedWriteLeavesTheFileAsItWas) {
+    TempDir dir;
+    const std::string path = dir.file("Config.CPP");
+    writeBytes(path, "earlier");
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    try {
+        saveTextFile(path, std::string(100, 'x'));
+        ADD_FAILURE() << "saved more than the system allows";
+    } catch (const StoreError& e) {
+        EXPECT_EQ(e.path(), path);
+        EXPECT_EQ(e.reason(), "File too large");
+    }
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousSignal);
+    EXPECT_EQ(readBytes(path), "earlier");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"Config.CPP"});
+}
+#endif

@@ -1,0 +1,93 @@
+// The config checker over a whole generated config (every section filled), beside zlib
+// compressing the same bytes: another single pass over a text that every machine has, so
+// the quotient means the same on a fast or a slow one. And the checker over ten times the
+// text beside ten runs over the text: its time grows with the text and no faster.
+
+#include "benches.h"
+#include "fixtures.h"
+#include "measure.h"
+
+#include "config/document.h"
+#include "generator/generation_run.h"
+#include "store/text_file.h"
+#include "store/working_files.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace quorvex::bench {
+
+namespace {
+using generator::Section;
+
+constexpr int kRounds = 11;
+
+// A config of every section with `perSection` full entries in each, as the editor writes it.
+std::string wholeConfig(std::size_t perSection) {
+    TempDir dir;
+    store::WorkingPaths paths(dir.path());
+    paths.createAll();
+    generator::GenerationInput in = generationInput(Section::Sounds);
+    for (std::size_t s = 0; s < generator::kSectionCount; ++s) {
+        const auto section = static_cast<Section>(s);
+        const auto file = paths.recordFile(sectionFile(section));
+        writeRecords(file.path(), file.layout(), perSection);
+        in.ticked[s] = true;
+    }
+    if (!generator::runGeneration(in, paths).empty())
+        throw std::runtime_error("the header did not pass the run's checks");
+    return store::readText(paths.path(store::WorkingFile::Temporary));
+}
+
+void check(const std::string& text) {
+    const auto problems = config::checkText(text, "Temporary.cpp");
+    benchmark::DoNotOptimize(problems.data());
+}
+
+// A config grown to about `bytes`, by entries of every section.
+std::string configOfAbout(std::size_t bytes) {
+    const std::size_t perEntry = wholeConfig(10).size() / 10;
+    return wholeConfig(std::max<std::size_t>(1, bytes / perEntry));
+}
+} // namespace
+
+void registerCheckerBenchmarks() {
+    for (const auto& [name, bytes] : {std::pair{"1MB", std::size_t{1} << 20},
+                                      std::pair{"10MB", std::size_t{10} << 20}}) {
+        registerPair(std::string("check_config_") + name, [bytes](benchmark::State& state) {
+            const std::string text = configOfAbout(bytes);
+            comparePair(
+                state, kRounds,
+                [&] {
+                    return timed([&] {
+                        const QByteArray packed = qCompress(
+                            reinterpret_cast<const uchar*>(text.data()),
+                            static_cast<qsizetype>(text.size()));
+                        benchmark::DoNotOptimize(packed.data());
+                    });
+                },
+                [&] { return timed([&] { check(text); }); });
+        });
+    }
+    registerPair("check_config_linear_10x", [](benchmark::State& state) {
+        const std::string one = configOfAbout(std::size_t{1} << 20);
+        std::string ten;
+        ten.reserve(one.size() * 10);
+        for (int i = 0; i < 10; ++i)
+            ten += one;
+        comparePair(
+            state, kRounds,
+            [&] {
+                return timed([&] {
+                    for (int i = 0; i < 10; ++i)
+                        check(one);
+                });
+            },
+            [&] { return timed([&] { check(ten); }); });
+    });
+}
+
+} // namespace quorvex::bench

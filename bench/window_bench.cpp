@@ -1,0 +1,245 @@
+// What a user waits for in the window: Add and Delete on a long music list, loading and
+// saving a large preview, and the program's start-up.
+
+#include "bench_services.h"
+#include "benches.h"
+#include "fixtures.h"
+#include "measure.h"
+
+#include "app/main_window.h"
+
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <memory>
+#include <stdexcept>
+
+namespace quorvex::bench {
+
+namespace {
+void settle() {
+    for (int pass = 0; pass < 4; ++pass)
+        QCoreApplication::processEvents();
+}
+
+template <class T> T* control(QWidget* window, const char* name) {
+    auto* c = window->findChild<T*>(QString::fromLatin1(name));
+    if (!c)
+        throw std::runtime_error(std::string("no control ") + name);
+    return c;
+}
+
+// The main window in a directory of its own, shown and activated.
+struct Window {
+    TempDir dir;
+    BenchServices services;
+    std::unique_ptr<app::TForm1> form;
+
+    Window() {
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(QString::fromStdString(dir.path()));
+        form = std::make_unique<app::TForm1>(services);
+        QDir::setCurrent(before);
+        form->resize(1024, 768);
+        form->show();
+        settle();
+        if (!services.errors.isEmpty())
+            throw std::runtime_error(services.errors.first().toStdString());
+    }
+};
+
+// The music page in front, its list holding `count` tracks added through the page.
+struct MusicPage : Window {
+    QListWidget* list = control<QListWidget>(form.get(), "ListBox2");
+    QLineEdit* name = control<QLineEdit>(form.get(), "Edit11");
+    QLineEdit* inGame = control<QLineEdit>(form.get(), "Edit18");
+    QLineEdit* file = control<QLineEdit>(form.get(), "Edit13");
+    QPushButton* add = control<QPushButton>(form.get(), "Button4");
+    QPushButton* remove = control<QPushButton>(form.get(), "Button6");
+    std::size_t added = 0;
+
+    explicit MusicPage(std::size_t count) {
+        control<QCheckBox>(form.get(), "CheckBox11")->click();
+        auto* tabs = control<QTabWidget>(form.get(), "TabbedNotebook1");
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i)->isAncestorOf(list))
+                tabs->setCurrentIndex(i);
+        while (added < count)
+            addOne();
+        settle();
+        list->viewport()->repaint();
+    }
+    void addOne() {
+        const QString n = QString::number(added++);
+        name->setText(QStringLiteral("Track_") + n);
+        inGame->setText(QStringLiteral("Track ") + n);
+        file->setText(QStringLiteral("music\\track") + n + QStringLiteral(".ogg"));
+        add->click();
+    }
+    // Until the list shows the change.
+    void shown() {
+        QCoreApplication::processEvents();
+        list->viewport()->repaint();
+    }
+    Sample timedAdd() {
+        return timed([&] {
+            addOne();
+            shown();
+        });
+    }
+    Sample timedDeleteLast() {
+        list->setCurrentRow(list->count() - 1, QItemSelectionModel::ClearAndSelect);
+        settle();
+        const Sample s = timed([&] {
+            remove->click();
+            shown();
+        });
+        addOne();
+        settle();
+        return s;
+    }
+};
+
+// The toolkit's own floor for the same steps: a bare list of the same size and font, with
+// uniform item sizes, holding as many items.
+struct BareList {
+    QListWidget list;
+    int added = 0;
+
+    BareList(std::size_t count, const QListWidget& like) {
+        list.setFont(like.font());
+        list.resize(like.size());
+        list.setUniformItemSizes(true);
+        while (static_cast<std::size_t>(added) < count)
+            list.addItem(QStringLiteral("Track_") + QString::number(added++));
+        list.show();
+        settle();
+        list.viewport()->repaint();
+    }
+    void shown() {
+        QCoreApplication::processEvents();
+        list.viewport()->repaint();
+    }
+    Sample timedAdd() {
+        return timed([&] {
+            list.addItem(QStringLiteral("Track_") + QString::number(added++));
+            shown();
+        });
+    }
+    Sample timedDeleteLast() {
+        list.setCurrentRow(list.count() - 1, QItemSelectionModel::ClearAndSelect);
+        settle();
+        const Sample s = timed([&] {
+            delete list.takeItem(list.count() - 1);
+            list.setCurrentRow(-1);
+            list.clearSelection();
+            shown();
+        });
+        list.addItem(QStringLiteral("Track_") + QString::number(added++));
+        settle();
+        return s;
+    }
+};
+
+struct PreviewWindow : Window {
+    std::string temporary = dir.file("Temporary.cpp");
+    QAbstractScrollArea* memo = control<QAbstractScrollArea>(form.get(), "Memo1");
+
+    // Generate Preview with an empty header: the run stops at its checks and the preview
+    // loads "Temporary.cpp" as it stands, here the text given.
+    Sample load(const std::string& text) {
+        form->LoadConfigFile1Click(); // empties the preview and the header
+        rawWrite(temporary, text, false);
+        settle();
+        resetPeakMemory();
+        const double before = currentMemoryKib();
+        Sample s = timed([&] {
+            form->GeneratePreview1Click();
+            memo->viewport()->repaint();
+        });
+        s.kib = peakMemoryKib() - before;
+        return s;
+    }
+    Sample save(const std::string& path) {
+        services.saveAs = QString::fromStdString(path);
+        return timedWall([&] { form->SaveConfigFile2Click(); });
+    }
+};
+
+struct TextSize {
+    const char* name;
+    std::size_t bytes;
+    int rounds;
+};
+constexpr TextSize kTextSizes[] = {{"1MB", std::size_t{1} << 20, 15},
+                                   {"50MB", std::size_t{50} << 20, 5}};
+} // namespace
+
+void registerWindowBenchmarks() {
+    // Add, and Delete of the last entry, until the list shows the change, beside the same
+    // step on a bare list of as many items.
+    constexpr std::size_t kEntries = 100'000;
+    registerPair("music_add_100000", [](benchmark::State& state) {
+        MusicPage page(kEntries);
+        BareList bare(kEntries, *page.list);
+        comparePair(
+            state, 21, [&] { return bare.timedAdd(); }, [&] { return page.timedAdd(); });
+    });
+    registerPair("music_delete_last_100000", [](benchmark::State& state) {
+        MusicPage page(kEntries);
+        BareList bare(kEntries, *page.list);
+        comparePair(
+            state, 21, [&] { return bare.timedDeleteLast(); },
+            [&] { return page.timedDeleteLast(); });
+    });
+
+    for (const TextSize& size : kTextSizes) {
+        registerPair(std::string("preview_load_") + size.name, [size](benchmark::State& state) {
+            PreviewWindow w;
+            const std::string text = previewText(size.bytes);
+            comparePair(
+                state, size.rounds,
+                [&] {
+                    rawWrite(w.temporary, text, false);
+                    Sample s = timed([&] { readWholeFile(w.temporary); });
+                    s.kib = static_cast<double>(text.size()) / 1024;
+                    return s;
+                },
+                [&] { return w.load(text); });
+        });
+        registerPair(std::string("preview_save_") + size.name, [size](benchmark::State& state) {
+            PreviewWindow w;
+            const std::string text = previewText(size.bytes);
+            w.load(text);
+            const std::string saved = w.dir.file("Config.CPP");
+            const std::string plain = w.dir.file("Plain.CPP");
+            comparePair(
+                state, size.rounds, [&] { return timedWall([&] { rawWrite(plain, text, true); }); },
+                [&] { return w.save(saved); });
+            if (readWholeFile(saved) != text)
+                throw std::runtime_error("the saved file differs from the preview's text");
+        });
+    }
+
+    registerPair("startup", [](benchmark::State& state) {
+        const std::string probe = programDir() + "/quorvex-bench-startup";
+        comparePair(
+            state, 21,
+            [&] {
+                TempDir d;
+                return runProcess({probe, "bare"}, d.path());
+            },
+            [&] {
+                TempDir d;
+                return runProcess({probe, "editor"}, d.path());
+            });
+    });
+}
+
+} // namespace quorvex::bench

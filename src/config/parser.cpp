@@ -1,0 +1,716 @@
+#include "parser.h"
+
+#include "lexer.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace quorvex::config {
+
+namespace {
+
+constexpr int kMaxDepth = 256;
+
+// Bytes that end an unquoted value: the game reads a word up to one of these.
+constexpr std::array<bool, 256> kWordEnd = [] {
+    std::array<bool, 256> table{};
+    for (char c : {';', ',', '}', '\n'})
+        table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+
+bool looksLikeNumber(std::string_view w) {
+    std::size_t i = 0;
+    if (i < w.size() && (w[i] == '+' || w[i] == '-'))
+        ++i;
+    if (w.size() - i > 2 && w[i] == '0' && (w[i + 1] == 'x' || w[i + 1] == 'X'))
+        return std::all_of(w.begin() + static_cast<std::ptrdiff_t>(i) + 2, w.end(),
+                           [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    bool digits = false, dot = false;
+    for (; i < w.size(); ++i) {
+        if (isDigit(w[i]))
+            digits = true;
+        else if (w[i] == '.' && !dot)
+            dot = true;
+        else
+            break;
+    }
+    if (!digits)
+        return false;
+    if (i < w.size() && (w[i] == 'e' || w[i] == 'E')) {
+        ++i;
+        if (i < w.size() && (w[i] == '+' || w[i] == '-'))
+            ++i;
+        if (i >= w.size() || !isDigit(w[i]))
+            return false;
+        while (i < w.size() && isDigit(w[i]))
+            ++i;
+    }
+    return i == w.size();
+}
+
+std::string named(std::string_view kind, std::string_view name) {
+    return std::string(kind) + " " + quoteText(name);
+}
+
+struct DepthGuard {
+    int& depth;
+    ~DepthGuard() { --depth; }
+};
+
+} // namespace
+
+// ---- Small readers --------------------------------------------------------------------
+
+void Parser::skipBlanks() {
+    while (p_ < n_ && isBlank(s_[p_]))
+        ++p_;
+}
+
+bool Parser::skipSpace() {
+    bool lineEnd = false;
+    while (p_ < n_ && (isBlank(s_[p_]) || s_[p_] == '\n')) {
+        if (s_[p_] == '\n') {
+            lineEnd = true;
+            lineBegin_ = p_ + 1;
+        }
+        ++p_;
+    }
+    return lineEnd;
+}
+
+void Parser::skipLine() {
+    const std::size_t nl = s_.find('\n', p_);
+    p_ = nl == std::string_view::npos ? n_ : nl;
+}
+
+std::string_view Parser::readName() {
+    const std::size_t begin = p_;
+    while (p_ < n_ && isNameChar(s_[p_]))
+        ++p_;
+    return s_.substr(begin, p_ - begin);
+}
+
+std::size_t Parser::tokenLength(std::size_t at) const {
+    std::size_t end = at;
+    while (end < n_ && isNameChar(s_[end]))
+        ++end;
+    return std::max<std::size_t>(end - at, 1);
+}
+
+bool Parser::sameLine(std::size_t a, std::size_t b) const {
+    return s_.substr(a, b - a).find('\n') == std::string_view::npos;
+}
+
+std::size_t Parser::indentOf(std::size_t at) const {
+    const std::size_t nl = at == 0 ? std::string_view::npos : s_.rfind('\n', at - 1);
+    std::size_t p = nl == std::string_view::npos ? 0 : nl + 1;
+    const std::size_t begin = p;
+    while (p < n_ && isBlank(s_[p]) && s_[p] != '\r')
+        ++p;
+    return p - begin;
+}
+
+bool Parser::nextLineStartsStatement(std::size_t lineEnd, bool braces) const {
+    std::size_t r = lineEnd;
+    while (r < n_ && (isBlank(s_[r]) || s_[r] == '\n'))
+        ++r;
+    if (r >= n_)
+        return true;
+    if (s_[r] == '{' || s_[r] == '}')
+        return braces;
+    if (!isNameChar(s_[r]))
+        return false;
+    const std::size_t begin = r;
+    while (r < n_ && isNameChar(s_[r]))
+        ++r;
+    const std::string_view word = s_.substr(begin, r - begin);
+    if (sameName(word, "class") || sameName(word, "delete"))
+        return true;
+    while (r < n_ && isBlank(s_[r]))
+        ++r;
+    return r < n_ &&
+           (s_[r] == '=' || s_[r] == '[' || (s_[r] == '+' && r + 1 < n_ && s_[r + 1] == '='));
+}
+
+std::string Parser::afterWordHelp(std::size_t start) const {
+    if (wordSemicolon_ == std::string_view::npos || wordSemicolon_ > start ||
+        !sameLine(wordSemicolon_, start))
+        return {};
+    return "the `;` before it ends the unquoted value of " + quoteText(wordOwner_) +
+           "; to keep a `;` in a value, put the whole value in double quotes and write each "
+           "`\"` inside it as `\"\"`";
+}
+
+Span Parser::spanOf(std::size_t begin, std::size_t end) const {
+    return keepTree_ ? map_.span(begin, end) : Span{};
+}
+
+void Parser::fill(Value& value, std::size_t begin, std::size_t end) {
+    value.text = s_.substr(begin, end - begin);
+    if (keepTree_) {
+        value.span = map_.span(begin, end);
+        value.written = map_.written(value.span);
+    }
+}
+
+void Parser::error(Code code, std::size_t at, std::size_t length, std::string message,
+                   std::string help) {
+    if (stopped_)
+        return;
+    reporter_.report(code, map_.span(at, at + std::max<std::size_t>(length, 1)),
+                     static_cast<std::uint32_t>(at), std::move(message), std::move(help));
+}
+
+// ---- Statements -----------------------------------------------------------------------
+
+Node Parser::parse() {
+    Node root;
+    root.kind = NodeKind::Class;
+    root.bodyEnd = static_cast<std::uint32_t>(n_);
+    root.expandedEnd = root.bodyEnd;
+    parseBody(root, std::string_view::npos, 0);
+    return root;
+}
+
+std::size_t Parser::parseBody(Node& cls, std::size_t heading, std::size_t headIndent) {
+    const bool root = heading == std::string_view::npos;
+    const auto level = static_cast<std::size_t>(depth_);
+    if (checks_.size() <= level)
+        checks_.push_back(std::make_unique<BodyCheck>(s_, map_, reporter_));
+    Body body{cls, *checks_[level]};
+    body.check.reset();
+    bool indented = false; // the body's lines are indented deeper than its heading
+    for (;;) {
+        const bool newLine = skipSpace();
+        if (p_ >= n_)
+            return std::string_view::npos;
+        const std::size_t start = p_;
+        const char c = s_[p_];
+        // Blanks alone stand between the last line end crossed and here.
+        stmtIndent_ = newLine ? start - lineBegin_ : (start == 0 ? 0 : std::string_view::npos);
+        if (c == '}') {
+            if (!root)
+                return stmtIndent_;
+            unmatchedBrace();
+        } else if (!root && !sibling_ && stmtIndent_ != std::string_view::npos) {
+            indented = indented || stmtIndent_ > headIndent;
+            // A heading as shallow as this class's own, after deeper lines, hints where a
+            // `};` went missing.
+            if (indented && stmtIndent_ <= headIndent && isNameChar(c) &&
+                sameName(s_.substr(start, std::min<std::size_t>(tokenLength(start), 64)), "class"))
+                sibling_ = Misfit{start, heading, cls.name};
+        }
+        if (c == '}') {
+            // reported above
+        } else if (c == ';') {
+            ++p_;
+        } else if (c == '{') {
+            Node node;
+            node.kind = NodeKind::Class;
+            node.anonymous = true;
+            error(Code::BlockWithoutHeading, p_, 1, "block `{...};` has no class heading");
+            parseClassBody(node, start);
+            add(body, std::move(node));
+        } else if (isNameChar(c)) {
+            statement(body);
+        } else {
+            error(Code::Syntax, p_, 1,
+                  "unexpected " + quoteText(s_.substr(p_, 1)) + " where a statement should start",
+                  afterWordHelp(start));
+            skipLine();
+        }
+        if (p_ == start)
+            ++p_; // every turn moves on, whatever the text
+    }
+}
+
+void Parser::add(Body& body, Node&& node) {
+    body.check.add(node);
+    if (keepTree_)
+        body.node.children.push_back(std::move(node));
+}
+
+void Parser::statement(Body& body) {
+    const std::size_t start = p_;
+    const std::string_view word = readName();
+    // `class` and `delete` followed by `=` or `[` are property names.
+    std::size_t r = p_;
+    while (r < n_ && (isBlank(s_[r]) || s_[r] == '\n'))
+        ++r;
+    const bool keyword = !(r < n_ && (s_[r] == '=' || s_[r] == '[' || s_[r] == '+'));
+    if (keyword && sameName(word, "class"))
+        parseClass(body, start);
+    else if (keyword && sameName(word, "delete"))
+        parseDelete(body, start);
+    else
+        parseProperty(body, start, word);
+}
+
+void Parser::parseClass(Body& body, std::size_t start) {
+    Node node;
+    node.kind = NodeKind::Class;
+    node.expandedBegin = static_cast<std::uint32_t>(start);
+    skipSpace();
+    const std::size_t nameAt = p_;
+    node.name = readName();
+    std::size_t headEnd = p_;
+    bool broken = false;
+    if (node.name.empty()) {
+        error(Code::Syntax, start, 5, "`class` is not followed by a class name",
+              afterWordHelp(start));
+        broken = true;
+    } else {
+        node.nameSpan = spanOf(nameAt, p_);
+        skipSpace();
+        if (at(':')) {
+            const std::size_t colon = p_++;
+            skipSpace();
+            const std::size_t baseAt = p_;
+            node.base = readName();
+            if (node.base.empty()) {
+                error(Code::MissingBase, colon, 1,
+                      "`:` after " + named("class", node.name) + " names no base class");
+            } else {
+                node.baseSpan = spanOf(baseAt, p_);
+                headEnd = p_;
+            }
+            skipSpace();
+        }
+    }
+    if (!broken && at('{')) {
+        parseClassBody(node, start);
+    } else if (!broken && at(';')) {
+        node.declaration = true;
+        ++p_;
+    } else if (!broken && (p_ >= n_ || !sameLine(headEnd, p_))) {
+        // The heading ends its line with neither a body nor `;`: the next line is a
+        // statement of its own.
+        error(Code::Syntax, headEnd, 1,
+              named("class", node.name) + " has no body: `{` or `;` should follow its heading");
+        p_ = headEnd;
+        node.declaration = true;
+    } else {
+        if (!broken)
+            error(Code::Syntax, p_, tokenLength(p_),
+                  "unexpected " + quoteText(s_.substr(p_, tokenLength(p_))) + " after " +
+                      named("class", node.name),
+                  "a class name is one word of letters, digits and `_`; the heading is "
+                  "`class Name: Base`");
+        // The body, if any, starts at a `{` later on this line or on the next.
+        const std::size_t lineEnd = std::min(s_.find('\n', p_), n_);
+        const std::size_t brace = s_.substr(0, lineEnd).find('{', p_);
+        if (brace != std::string_view::npos) {
+            p_ = brace;
+        } else {
+            skipLine();
+            skipSpace();
+        }
+        if (at('{'))
+            parseClassBody(node, start);
+        else
+            node.declaration = true;
+    }
+    node.expandedEnd = static_cast<std::uint32_t>(p_);
+    node.span = spanOf(start, p_);
+    add(body, std::move(node));
+}
+
+void Parser::parseClassBody(Node& node, std::size_t start) {
+    // The statement's own indentation, read before the body moves it on.
+    const std::size_t headIndent =
+        stmtIndent_ != std::string_view::npos ? stmtIndent_ : indentOf(start);
+    const std::size_t open = p_++;
+    if (++depth_ > kMaxDepth) {
+        error(Code::Syntax, open, 1,
+              "classes nest deeper than " + std::to_string(kMaxDepth) + " levels");
+        --depth_;
+        p_ = n_;
+        stopped_ = true; // the levels left open are not worth a report each
+        return;
+    }
+    std::size_t closeIndent;
+    {
+        DepthGuard guard{depth_};
+        node.bodyBegin = static_cast<std::uint32_t>(p_);
+        closeIndent = parseBody(node, start, headIndent);
+        node.bodyEnd = static_cast<std::uint32_t>(p_);
+    }
+    auto what = [&] {
+        return node.anonymous ? std::string("this block") : named("class", node.name);
+    };
+    if (p_ >= n_) {
+        std::string help;
+        if (sibling_ && sibling_->close > open)
+            help = named("class", sibling_->name) + " of line " +
+                   std::to_string(lineOf(sibling_->heading)) + " seems to end before line " +
+                   std::to_string(lineOf(sibling_->close)) +
+                   ", where a class heading stands at its "
+                   "indentation: a `};` may be missing there";
+        else if (early_ && early_->close > open)
+            help = "the `}` on line " + std::to_string(lineOf(early_->close)) + " closes " +
+                   named("class", early_->name) + " of line " +
+                   std::to_string(lineOf(early_->heading)) +
+                   " but is indented like an outer block: a `};` may be missing before it, or a "
+                   "`{` between those lines may be one too many";
+        error(Code::UnclosedBrace, open, 1, "the `{` of " + what() + " is never closed", help);
+        return;
+    }
+    if (closeIndent != std::string_view::npos)
+        closeMisfit(p_, closeIndent, start, headIndent,
+                    node.anonymous ? std::string_view("{") : node.name);
+    ++p_; // the `}`
+    const std::size_t afterBrace = p_;
+    skipBlanks();
+    if (at(';'))
+        ++p_;
+    else
+        error(Code::MissingSemicolon, afterBrace, 1,
+              "missing `;` after the `}` that closes " + what(), "a class ends with `};`");
+}
+
+void Parser::closeMisfit(std::size_t close, std::size_t closeIndent, std::size_t heading,
+                         std::size_t headIndent, std::string_view name) {
+    if (closeIndent < headIndent && !early_)
+        early_ = Misfit{close, heading, name};
+    else if (closeIndent > headIndent && !late_)
+        late_ = Misfit{close, heading, name};
+}
+
+void Parser::unmatchedBrace() {
+    std::string help;
+    if (late_ && late_->close < p_)
+        help = "the `}` on line " + std::to_string(lineOf(late_->close)) + " closes " +
+               named("class", late_->name) + " of line " + std::to_string(lineOf(late_->heading)) +
+               " but is indented like an inner block: a `{` may be missing there, or a `};` be "
+               "one too many";
+    error(Code::UnmatchedBrace, p_, 1, "`}` closes nothing: every class is already closed", help);
+    ++p_;
+    skipBlanks();
+    if (at(';'))
+        ++p_;
+}
+
+void Parser::parseDelete(Body& body, std::size_t start) {
+    skipSpace();
+    const std::size_t nameAt = p_;
+    Node node;
+    node.kind = NodeKind::Delete;
+    node.name = readName();
+    if (node.name.empty()) {
+        error(Code::Syntax, start, 6, "`delete` is not followed by a class name");
+        skipLine();
+        return;
+    }
+    node.nameSpan = spanOf(nameAt, p_);
+    const std::size_t nameEnd = p_;
+    skipBlanks();
+    if (at(';')) {
+        ++p_;
+    } else if (p_ >= n_ || at('\n') || at('}')) {
+        error(Code::MissingSemicolon, nameEnd, 1,
+              "missing `;` after `delete " + std::string(node.name) + "`");
+    } else {
+        error(Code::Syntax, p_, tokenLength(p_),
+              "unexpected " + quoteText(s_.substr(p_, tokenLength(p_))) + " after `delete " +
+                  std::string(node.name) + "`");
+        skipLine();
+        return;
+    }
+    node.expandedBegin = static_cast<std::uint32_t>(start);
+    node.expandedEnd = static_cast<std::uint32_t>(p_);
+    node.span = spanOf(start, p_);
+    add(body, std::move(node));
+}
+
+void Parser::parseProperty(Body& body, std::size_t start, std::string_view name) {
+    Node node;
+    node.kind = NodeKind::Property;
+    node.name = name;
+    node.nameSpan = spanOf(start, p_);
+    node.expandedBegin = static_cast<std::uint32_t>(start);
+    const std::size_t nameEnd = p_;
+    skipSpace();
+    bool brackets = false;
+    if (at('[')) {
+        ++p_;
+        skipSpace();
+        if (!at(']')) {
+            error(Code::Syntax, p_, tokenLength(p_),
+                  "`[` after " + quoteText(name) + " is not followed by `]`",
+                  "an array is written `name[] = {...};`");
+            skipLine();
+            return;
+        }
+        ++p_;
+        brackets = true;
+        skipSpace();
+    }
+    if (at('+') && p_ + 1 < n_ && s_[p_ + 1] == '=') {
+        node.append = true;
+        if (!brackets)
+            error(Code::Syntax, p_, 2, "`+=` after " + quoteText(name) + ", which is no array",
+                  "`+=` extends an array: `" + std::string(name) + "[] += {...};`");
+        p_ += 2;
+    } else if (at('=')) {
+        ++p_;
+    } else {
+        std::string help = afterWordHelp(start);
+        if (p_ >= n_ || !sameLine(nameEnd, p_)) {
+            error(Code::MissingEquals, nameEnd, 1,
+                  quoteText(name) + " stands alone on its line: `=` and a value should follow",
+                  help);
+            p_ = nameEnd;
+        } else
+            error(Code::MissingEquals, p_, tokenLength(p_),
+                  "expected `=` after " + quoteText(name) + ", found " +
+                      quoteText(s_.substr(p_, tokenLength(p_))),
+                  help);
+        skipLine();
+        return;
+    }
+    // The value may stand on a later line (a list often does), unless that line is a
+    // statement of its own.
+    const std::size_t afterEquals = p_;
+    skipBlanks();
+    if (at('\n')) {
+        if (nextLineStartsStatement(p_, false)) {
+            error(Code::Syntax, afterEquals - 1, 1,
+                  "`=` after " + quoteText(name) + " is followed by no value",
+                  "give the property a value, or remove the line");
+            skipLine();
+            return;
+        }
+        skipSpace();
+    }
+    bool ok;
+    if (at('{')) {
+        if (!brackets && !node.append) // a `+=` without `[]` is reported already
+            error(Code::ArrayWithoutBrackets, start, name.size(),
+                  quoteText(name) + " is given a list in braces but has no `[]`",
+                  "an array is written `" + std::string(name) + "[] = {...};`");
+        node.kind = NodeKind::Array;
+        ok = parseList(node.value);
+    } else {
+        if (brackets)
+            error(Code::ArrayNeedsList, p_, tokenLength(p_),
+                  "array " + quoteText(std::string(name) + "[]") +
+                      " is given a single value, not a list in braces");
+        node.kind = brackets ? NodeKind::Array : NodeKind::Property;
+        ok = parseValue(node.value, Context::Property);
+    }
+    const std::size_t valueEnd = p_;
+    ok = ok && endStatement(node, valueEnd);
+    if (!ok) {
+        skipLine();
+        return;
+    }
+    node.expandedEnd = static_cast<std::uint32_t>(p_);
+    node.span = spanOf(start, p_);
+    add(body, std::move(node));
+}
+
+bool Parser::endStatement(const Node& node, std::size_t valueEnd) {
+    skipBlanks();
+    const bool word = node.value.kind == ValueKind::Word || node.value.kind == ValueKind::Number;
+    if (at(';')) {
+        if (word) {
+            wordSemicolon_ = p_;
+            wordOwner_ = node.name;
+        }
+        ++p_;
+        return true;
+    }
+    if (p_ >= n_ || at('\n') || at('}')) {
+        error(Code::MissingSemicolon, valueEnd, 1,
+              "missing `;` after the value of " + quoteText(node.name));
+        return true;
+    }
+    if (at(',')) {
+        if (word)
+            error(Code::Syntax, p_, 1,
+                  "`,` ends the unquoted value " + quoteText(node.value.text) + " of " +
+                      quoteText(node.name),
+                  "put the whole value in double quotes");
+        else
+            error(Code::Syntax, p_, 1, "`,` after the value of " + quoteText(node.name),
+                  "a property holds one value; a list is written `name[] = {a, b};`");
+        return false;
+    }
+    const std::size_t len = tokenLength(p_);
+    error(Code::Syntax, p_, len,
+          "unexpected " + quoteText(s_.substr(p_, len)) + " after the value of " +
+              quoteText(node.name),
+          node.value.kind == ValueKind::String ? "a `\"` inside a string is written `\"\"`" : "");
+    return false;
+}
+
+// ---- Values ---------------------------------------------------------------------------
+
+bool Parser::parseValue(Value& value, Context context) {
+    const std::size_t begin = p_;
+    if (p_ >= n_ || kWordEnd[static_cast<unsigned char>(s_[p_])]) {
+        if (context == Context::Property)
+            error(Code::Syntax, begin, 1, "`=` is followed by no value",
+                  "give the property a value, or remove the line");
+        else
+            error(Code::Syntax, begin, 1, "empty element in the list",
+                  "remove the extra `,`, or put a value between the commas");
+        return false;
+    }
+    if (at('"') || at('\''))
+        return parseString(value);
+    std::size_t end = p_;
+    while (end < n_ && !kWordEnd[static_cast<unsigned char>(s_[end])])
+        ++end;
+    const std::size_t stop = end;
+    while (end > begin && isBlank(s_[end - 1]))
+        --end;
+    value.kind =
+        looksLikeNumber(s_.substr(begin, end - begin)) ? ValueKind::Number : ValueKind::Word;
+    fill(value, begin, end);
+    p_ = end;
+    const std::string_view text = value.text;
+    if (std::count(text.begin(), text.end(), '"') % 2 != 0) {
+        error(Code::UnbalancedQuote, begin + text.rfind('"'), 1,
+              "unbalanced `\"` in the unquoted value " + quoteText(text));
+        return false;
+    }
+    if (context == Context::Property && stop < n_ && s_[stop] == '\n' &&
+        !nextLineStartsStatement(stop, true)) {
+        error(Code::ValueLineBreak, end, 1,
+              "line break inside the unquoted value " + quoteText(text));
+        p_ = stop + 1; // the next line is the rest of the value
+        return false;
+    }
+    return true;
+}
+
+bool Parser::parseString(Value& value) {
+    const std::size_t begin = p_;
+    const char quote = s_[begin];
+    // Returns one past the closing quote, or npos when the line ends first.
+    auto close = [&](std::size_t from) {
+        for (std::size_t q = from; q < n_; ++q) {
+            if (s_[q] == '\n')
+                return std::string_view::npos;
+            if (s_[q] == quote) {
+                if (q + 1 < n_ && s_[q + 1] == quote) {
+                    ++q;
+                    continue;
+                }
+                return q + 1;
+            }
+        }
+        return std::string_view::npos;
+    };
+    value.kind = ValueKind::String;
+    std::size_t end = close(begin + 1);
+    if (end != std::string_view::npos) {
+        fill(value, begin, end);
+        p_ = end;
+        return true;
+    }
+    const std::size_t lineEnd = std::min(s_.find('\n', begin), n_);
+    // A string that goes on to the next line and closes there before `;`, `,` or `}`.
+    if (lineEnd < n_) {
+        end = close(lineEnd + 1);
+        std::size_t after = end;
+        while (after != std::string_view::npos && after < n_ && isBlank(s_[after]))
+            ++after;
+        if (end != std::string_view::npos && after < n_ &&
+            (s_[after] == ';' || s_[after] == ',' || s_[after] == '}')) {
+            std::size_t textEnd = lineEnd;
+            while (textEnd > begin && s_[textEnd - 1] == '\r')
+                --textEnd;
+            error(Code::StringLineBreak, textEnd, 1, "line break inside the string",
+                  "keep the whole string on one line");
+            fill(value, begin, end);
+            p_ = end;
+            return true;
+        }
+    }
+    std::size_t textEnd = lineEnd;
+    while (textEnd > begin + 1 && isBlank(s_[textEnd - 1]))
+        --textEnd;
+    const std::string q(1, quote);
+    error(Code::UnterminatedString, begin, textEnd - begin,
+          "string is not closed before the end of the line",
+          "close the string with `" + q + "` on the same line; a `" + q +
+              "` inside it is written `" + q + q + "`");
+    fill(value, begin, textEnd);
+    p_ = lineEnd;
+    return false;
+}
+
+bool Parser::parseList(Value& value) {
+    const std::size_t open = p_++;
+    value.kind = ValueKind::List;
+    if (++depth_ > kMaxDepth) {
+        error(Code::Syntax, open, 1,
+              "lists nest deeper than " + std::to_string(kMaxDepth) + " levels");
+        --depth_;
+        p_ = n_;
+        stopped_ = true;
+        return false;
+    }
+    DepthGuard guard{depth_};
+    for (;;) {
+        skipSpace();
+        if (p_ >= n_) {
+            error(Code::UnclosedBrace, open, 1, "the `{` of this list is never closed");
+            return false;
+        }
+        if (at('}')) {
+            ++p_;
+            break;
+        }
+        if (at(';')) {
+            error(Code::UnclosedBrace, p_, 1, "missing `}` before the `;`",
+                  "the list opened on line " + std::to_string(lineOf(open)) +
+                      " should end with `}`");
+            return false;
+        }
+        Value element;
+        if (at('{') ? !parseList(element) : !parseValue(element, Context::Element))
+            return false;
+        const std::size_t elementEnd = p_;
+        const std::string_view elementText = element.text;
+        const bool elementIsString = element.kind == ValueKind::String;
+        if (keepTree_)
+            value.elements.push_back(std::move(element));
+        skipBlanks();
+        if (at(',')) {
+            ++p_;
+        } else if (at('}')) {
+            ++p_;
+            break;
+        } else if (at('\n')) {
+            if (nextLineStartsStatement(p_, false)) {
+                error(Code::UnclosedBrace, elementEnd, 1, "missing `}` at the end of the list",
+                      "the list opened on line " + std::to_string(lineOf(open)) +
+                          " should end with `}` before the next statement");
+                return false;
+            }
+            skipSpace();
+            if (p_ < n_ && !at(',') && !at('}') && !at(';'))
+                error(Code::Syntax, elementEnd, 1,
+                      "missing `,` after the element " + quoteText(elementText),
+                      "separate the elements of a list with `,`");
+            else if (at(','))
+                ++p_;
+        } else if (p_ < n_ && !at(';')) {
+            const std::size_t len = tokenLength(p_);
+            error(Code::Syntax, p_, len,
+                  "unexpected " + quoteText(s_.substr(p_, len)) + " after the element " +
+                      quoteText(elementText),
+                  elementIsString ? "a `\"` inside a string is written `\"\"`"
+                                  : "separate the elements of a list with `,`");
+            return false;
+        }
+    }
+    fill(value, open, p_);
+    return true;
+}
+
+} // namespace quorvex::config

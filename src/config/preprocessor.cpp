@@ -1,0 +1,686 @@
+#include "preprocessor.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+namespace quorvex::config {
+
+namespace {
+
+constexpr int kMaxIncludeDepth = 32;
+constexpr int kMaxExpansionDepth = 64;
+constexpr std::size_t kMaxTokensPerCall = 1u << 18;
+
+// Thrown when one macro call grows too large; the call is then left as written.
+struct ExpansionLimit {};
+
+// What the scan stops at. Letters are plain until a macro name starts with them.
+constexpr std::array<ScanClass, 256> kClass = [] {
+    using enum ScanClass;
+    std::array<ScanClass, 256> table{};
+    for (char c : {' ', '\t', '\r', '\v', '\f'})
+        table[static_cast<unsigned char>(c)] = Blank;
+    table['\n'] = LineEnd;
+    table['#'] = Hash;
+    table['"'] = Quote;
+    table['\''] = Quote;
+    table['/'] = Slash;
+    return table;
+}();
+
+bool isIdentifier(std::string_view text) {
+    if (text.empty() || isDigit(text.front()))
+        return false;
+    return std::all_of(text.begin(), text.end(), isNameChar);
+}
+
+std::string directoryOf(const std::string& path) {
+    return std::filesystem::path(path).parent_path().generic_string();
+}
+
+} // namespace
+
+LogicalText::LogicalText(std::string_view physical) : text_(physical) {
+    const std::size_t n = physical.size();
+    std::size_t from = 0;
+    std::uint32_t removed = 0;
+    for (std::size_t p = 0; p < n;) {
+        const void* hit = std::memchr(physical.data() + p, '\\', n - p);
+        if (!hit)
+            break;
+        p = static_cast<const char*>(hit) - physical.data();
+        std::size_t width = 0;
+        if (p + 1 < n && physical[p + 1] == '\n')
+            width = 2;
+        else if (p + 2 < n && physical[p + 1] == '\r' && physical[p + 2] == '\n')
+            width = 3;
+        if (width == 0) {
+            ++p;
+            continue;
+        }
+        if (joined_.empty())
+            joined_.reserve(n);
+        joined_.append(physical.substr(from, p - from));
+        removed += static_cast<std::uint32_t>(width);
+        splices_.emplace_back(static_cast<std::uint32_t>(joined_.size()), removed);
+        p += width;
+        from = p;
+    }
+    if (!splices_.empty()) {
+        joined_.append(physical.substr(from));
+        text_ = joined_;
+    }
+}
+
+std::uint32_t LogicalText::physical(std::size_t logical) const {
+    const auto at = static_cast<std::uint32_t>(logical);
+    if (splices_.empty() || at < splices_.front().first)
+        return at;
+    auto it = std::upper_bound(splices_.begin(), splices_.end(), at,
+                               [](std::uint32_t v, const auto& s) { return v < s.first; });
+    return at + std::prev(it)->second;
+}
+
+Preprocessor::Preprocessor(SourceFiles& files, Reporter& reporter, ReadFile readFile)
+    : files_(files), reporter_(reporter), readFile_(std::move(readFile)), class_(kClass) {}
+
+Expansion Preprocessor::run(std::uint32_t topFile) {
+    out_ = {};
+    std::size_t total = 0;
+    for (const auto& f : files_)
+        total += f->text().size();
+    out_.text.reserve(total + total / 16 + 16);
+    processFile(topFile, 0);
+    return std::move(out_);
+}
+
+Preprocessor::Macro* Preprocessor::findMacro(std::string_view name) {
+    if (class_[static_cast<unsigned char>(name.front())] != ScanClass::Name ||
+        !(lengths_ & (1ull << std::min<std::size_t>(name.size(), 63))))
+        return nullptr;
+    auto it = macros_.find(name);
+    return it == macros_.end() ? nullptr : &it->second;
+}
+
+void Preprocessor::report(Code code, std::uint32_t file, std::size_t begin, std::size_t end,
+                          std::string message, std::string help) {
+    const LogicalText& text = logical_[file];
+    const std::uint32_t b = text.physical(begin);
+    const std::uint32_t e = std::max(b, text.physical(end));
+    reporter_.report(code, {file, b, e - b}, static_cast<std::uint32_t>(out_.text.size()),
+                     std::move(message), std::move(help));
+}
+
+void Preprocessor::reportAtSite(Code code, std::string message) {
+    reporter_.report(code, {site_.file, site_.offset, site_.length},
+                     static_cast<std::uint32_t>(out_.text.size()), std::move(message));
+}
+
+void Preprocessor::emitVerbatim(std::uint32_t file, std::size_t begin, std::size_t end) {
+    if (begin >= end)
+        return;
+    const LogicalText& text = logical_[file];
+    std::size_t from = begin;
+    while (from < end) {
+        // A continuation inside the stretch breaks the byte-for-byte mapping there.
+        std::size_t to = end;
+        const std::uint32_t phys = text.physical(from);
+        if (text.physical(end - 1) - phys != end - 1 - from) {
+            std::size_t lo = from, hi = end - 1; // last logical byte still in step with `from`
+            while (lo < hi) {
+                const std::size_t mid = lo + (hi - lo + 1) / 2;
+                if (text.physical(mid) - phys == mid - from)
+                    lo = mid;
+                else
+                    hi = mid - 1;
+            }
+            to = lo + 1;
+        }
+        const auto at = static_cast<std::uint32_t>(out_.text.size());
+        Segment* last = out_.segments.empty() ? nullptr : &out_.segments.back();
+        if (!last || last->siteLength != 0 || last->file != file ||
+            last->offset + (at - last->out) != phys)
+            out_.segments.push_back({at, file, phys, 0, 0, 0});
+        out_.text.append(text.text().substr(from, to - from));
+        from = to;
+    }
+}
+
+void Preprocessor::emitTokens(const std::vector<PPToken>& tokens, const Site& site) {
+    bool first = true;
+    for (const PPToken& tok : tokens) {
+        if (tok.text.empty())
+            continue;
+        if (tok.space && !first)
+            out_.text.push_back(' ');
+        first = false;
+        Segment seg{static_cast<std::uint32_t>(out_.text.size()),
+                    site.file,
+                    site.offset,
+                    site.file,
+                    site.offset,
+                    std::max<std::uint32_t>(site.length, 1)};
+        if (tok.offset != kSynthetic) {
+            seg.file = tok.file;
+            seg.offset = logical_[tok.file].physical(tok.offset);
+        }
+        out_.segments.push_back(seg);
+        out_.text.append(tok.text);
+    }
+}
+
+void Preprocessor::processFile(std::uint32_t file, int depth) {
+    using enum ScanClass;
+    if (logical_.size() <= file)
+        logical_.emplace_back(files_[file]->text());
+    const std::string_view t = logical_[file].text();
+    const std::size_t n = t.size();
+    const std::size_t condBase = conditionals_.size();
+    auto active = [&] { return conditionals_.size() == condBase || conditionals_.back().active; };
+
+    std::size_t p = t.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0; // a UTF-8 byte-order mark
+    std::size_t flushFrom = p;
+    bool lineStart = true;
+    while (p < n) {
+        switch (class_[static_cast<unsigned char>(t[p])]) {
+        case Plain:
+            lineStart = false;
+            ++p;
+            while (p < n && class_[static_cast<unsigned char>(t[p])] == Plain)
+                ++p;
+            break;
+        case Blank:
+            ++p;
+            break;
+        case LineEnd:
+            lineStart = true;
+            ++p;
+            break;
+        case Hash:
+            if (!lineStart) {
+                ++p;
+                break;
+            }
+            if (active())
+                emitVerbatim(file, flushFrom, p);
+            p = directive(file, p, condBase, depth);
+            flushFrom = p;
+            break;
+        case Name: {
+            lineStart = false;
+            const std::size_t begin = p;
+            while (p < n && isNameChar(t[p]))
+                ++p;
+            // Inside a longer name or a number, it is no macro name.
+            if (begin > 0 && isNameChar(t[begin - 1]))
+                break;
+            std::size_t resume = p;
+            std::vector<PPToken> tokens;
+            if (active() && findMacro(t.substr(begin, p - begin))) {
+                // What comes before goes out first, so that reports keep their order.
+                emitVerbatim(file, flushFrom, begin);
+                flushFrom = begin;
+                if (!expandCall(file, begin, p, resume, tokens))
+                    break;
+                emitTokens(tokens, site_);
+                p = resume;
+                flushFrom = p;
+            }
+            break;
+        }
+        case Quote:
+            lineStart = false;
+            p = skipQuoted(t, p);
+            break;
+        case Slash:
+            if (p + 1 < n && t[p + 1] == '/') {
+                if (active())
+                    emitVerbatim(file, flushFrom, p);
+                while (p < n && t[p] != '\n')
+                    ++p;
+                flushFrom = p;
+            } else if (p + 1 < n && t[p + 1] == '*') {
+                const std::size_t close = t.find("*/", p + 2);
+                const std::size_t end = close == std::string_view::npos ? n : close + 2;
+                if (active()) {
+                    emitVerbatim(file, flushFrom, p);
+                    if (close == std::string_view::npos)
+                        report(Code::UnclosedComment, file, p, p + 2,
+                               "comment is never closed: the rest of the file is ignored");
+                    // The comment counts as one blank, or as a line end if it spans lines.
+                    const bool multiline =
+                        t.substr(p, end - p).find('\n') != std::string_view::npos;
+                    out_.segments.push_back({static_cast<std::uint32_t>(out_.text.size()), file,
+                                             logical_[file].physical(p), 0, 0, 0});
+                    out_.text.push_back(multiline ? '\n' : ' ');
+                }
+                p = end;
+                flushFrom = p;
+            } else {
+                lineStart = false;
+                ++p;
+            }
+            break;
+        }
+    }
+    if (active())
+        emitVerbatim(file, flushFrom, n);
+    if (depth > 0 && !out_.text.empty() && out_.text.back() != '\n') {
+        out_.segments.push_back({static_cast<std::uint32_t>(out_.text.size()), file,
+                                 logical_[file].physical(n), 0, 0, 0});
+        out_.text.push_back('\n');
+    }
+    while (conditionals_.size() > condBase) {
+        const Conditional& c = conditionals_.back();
+        const std::uint32_t at = logical_[c.file].physical(c.offset);
+        reporter_.report(Code::DirectiveSyntax, {c.file, at, 1}, c.order,
+                         "conditional is never closed with `#endif`",
+                         "add `#endif` where it should end");
+        conditionals_.pop_back();
+    }
+}
+
+std::size_t Preprocessor::directive(std::uint32_t file, std::size_t hashPos, std::size_t condBase,
+                                    int depth) {
+    const std::string_view t = logical_[file].text();
+    Lexer lexer(t, hashPos + 1, file);
+    const PPToken name = lexer.next(true);
+    auto lineEnd = [&] {
+        while (lexer.next(true).kind != TokenKind::End) {
+        }
+        return lexer.pos();
+    };
+    const bool ownFrame = conditionals_.size() > condBase;
+    const bool active = !ownFrame || conditionals_.back().active;
+    const std::string_view word =
+        name.kind == TokenKind::Identifier ? name.text : std::string_view{};
+
+    if (word == "ifdef" || word == "ifndef" || word == "if") {
+        const PPToken arg = lexer.next(true);
+        bool taken = active;
+        if (word == "if") {
+            if (active)
+                report(Code::UnknownDirective, file, hashPos, name.offset + name.text.size(),
+                       "`#if` is not understood here: use `#ifdef` or `#ifndef`");
+        } else if (active) {
+            if (arg.kind != TokenKind::Identifier)
+                report(Code::DirectiveSyntax, file, hashPos, name.offset + name.text.size(),
+                       "`#" + std::string(word) + "` needs a macro name");
+            const bool defined = arg.kind == TokenKind::Identifier && findMacro(arg.text);
+            taken = defined == (word == "ifdef");
+        }
+        conditionals_.push_back({taken, active, taken, false, file,
+                                 static_cast<std::uint32_t>(hashPos),
+                                 static_cast<std::uint32_t>(out_.text.size())});
+        return lineEnd();
+    }
+    if (word == "else" || word == "endif") {
+        if (!ownFrame) {
+            report(Code::DirectiveSyntax, file, hashPos, name.offset + name.text.size(),
+                   "`#" + std::string(word) + "` without `#ifdef` or `#ifndef`",
+                   "remove it, or add the `#ifdef` it belongs to");
+        } else if (word == "endif") {
+            conditionals_.pop_back();
+        } else {
+            Conditional& c = conditionals_.back();
+            if (c.elseSeen && c.parentActive)
+                report(Code::DirectiveSyntax, file, hashPos, name.offset + name.text.size(),
+                       "second `#else` for the same `#ifdef`");
+            c.elseSeen = true;
+            c.active = c.parentActive && !c.taken;
+        }
+        return lineEnd();
+    }
+    if (!active)
+        return lineEnd();
+
+    if (name.kind == TokenKind::End)
+        return lineEnd(); // a lone `#` does nothing
+    if (word == "define") {
+        defineMacro(file, lexer);
+    } else if (word == "undef") {
+        const PPToken arg = lexer.next(true);
+        if (arg.kind != TokenKind::Identifier)
+            report(Code::DirectiveSyntax, file, hashPos, name.offset + name.text.size(),
+                   "`#undef` needs a macro name");
+        else
+            macros_.erase(arg.text);
+    } else if (word == "include") {
+        include(file, lexer, hashPos, depth);
+    } else {
+        report(Code::UnknownDirective, file, hashPos, name.offset + name.text.size(),
+               "unknown directive `#" + std::string(name.text) + "`");
+    }
+    return lineEnd();
+}
+
+void Preprocessor::defineMacro(std::uint32_t file, Lexer& lexer) {
+    const std::string_view t = logical_[file].text();
+    const PPToken name = lexer.next(true);
+    if (name.kind != TokenKind::Identifier) {
+        report(Code::DirectiveSyntax, file, name.offset,
+               name.offset + std::max<std::size_t>(name.text.size(), 1),
+               "`#define` needs a macro name");
+        return;
+    }
+    Macro macro;
+    macro.name = name.text;
+    const std::size_t afterName = name.offset + name.text.size();
+    if (afterName < t.size() && t[afterName] == '(') {
+        macro.functionLike = true;
+        lexer.next(true); // the `(`
+        PPToken tok = lexer.next(true);
+        if (!(tok.kind == TokenKind::Punct && tok.text == ")")) {
+            for (;;) {
+                if (tok.kind != TokenKind::Identifier) {
+                    report(Code::DirectiveSyntax, file, tok.offset,
+                           tok.offset + std::max<std::size_t>(tok.text.size(), 1),
+                           "parameter list of `" + std::string(name.text) + "` is malformed",
+                           "write `#define NAME(a, b) body`");
+                    return;
+                }
+                macro.params.push_back(tok.text);
+                tok = lexer.next(true);
+                if (tok.kind == TokenKind::Punct && tok.text == ")")
+                    break;
+                if (!(tok.kind == TokenKind::Punct && tok.text == ",")) {
+                    report(Code::DirectiveSyntax, file, tok.offset,
+                           tok.offset + std::max<std::size_t>(tok.text.size(), 1),
+                           "parameter list of `" + std::string(name.text) + "` is malformed",
+                           "write `#define NAME(a, b) body`");
+                    return;
+                }
+                tok = lexer.next(true);
+            }
+        }
+    }
+    for (PPToken tok = lexer.next(true); tok.kind != TokenKind::End; tok = lexer.next(true))
+        macro.body.push_back(tok);
+    if (!macro.body.empty())
+        macro.body.front().space = false;
+    // A redefinition replaces the macro; the generator repeats some on purpose.
+    class_[static_cast<unsigned char>(macro.name.front())] = ScanClass::Name;
+    lengths_ |= 1ull << std::min<std::size_t>(macro.name.size(), 63);
+    macros_.insert_or_assign(macro.name, std::move(macro));
+}
+
+void Preprocessor::include(std::uint32_t file, Lexer& lexer, std::size_t hashPos, int depth) {
+    const std::string_view t = logical_[file].text();
+    PPToken tok = lexer.next(true);
+    std::string name;
+    std::size_t nameBegin = tok.offset, nameEnd = tok.offset + tok.text.size();
+    if (tok.kind == TokenKind::String && tok.text.size() >= 2 && tok.text.front() == '"' &&
+        tok.text.back() == '"') {
+        name = std::string(tok.text.substr(1, tok.text.size() - 2));
+    } else if (tok.kind == TokenKind::Punct && tok.text == "<") {
+        const std::size_t close = t.find('>', tok.offset);
+        const std::size_t eol = t.find('\n', tok.offset);
+        if (close != std::string_view::npos && close < eol) {
+            name = std::string(t.substr(tok.offset + 1, close - tok.offset - 1));
+            nameEnd = close + 1;
+        }
+    }
+    if (name.empty()) {
+        report(Code::DirectiveSyntax, file, hashPos, std::max(nameEnd, hashPos + 8),
+               "`#include` needs a file name in double quotes", "write `#include \"file.hpp\"`");
+        return;
+    }
+    if (depth + 1 > kMaxIncludeDepth) {
+        report(Code::IncludeDepth, file, nameBegin, nameEnd,
+               "`#include` nests deeper than " + std::to_string(kMaxIncludeDepth) + " files");
+        return;
+    }
+    std::replace(name.begin(), name.end(), '\\', '/');
+    std::filesystem::path path(name);
+    if (path.is_relative())
+        path = std::filesystem::path(directoryOf(files_[file]->name())) / path;
+    const std::string resolved = path.lexically_normal().generic_string();
+    std::string error;
+    std::optional<std::string> text =
+        readFile_ ? readFile_(resolved, error) : readFileFromDisk(resolved, error);
+    if (!text) {
+        report(Code::IncludeUnreadable, file, nameBegin, nameEnd,
+               "cannot read included file " + quoteText(resolved) +
+                   (error.empty() ? std::string() : ": " + error));
+        return;
+    }
+    if (text->size() > 0x7FFFFFFFu) {
+        report(Code::IncludeUnreadable, file, nameBegin, nameEnd,
+               "included file " + quoteText(resolved) + " is too large");
+        return;
+    }
+    const auto index = static_cast<std::uint32_t>(files_.size());
+    files_.push_back(std::make_unique<SourceFile>(resolved, TextBuffer(*text)));
+    logical_.emplace_back(files_.back()->text());
+    processFile(index, depth + 1);
+}
+
+bool Preprocessor::expandCall(std::uint32_t file, std::size_t nameBegin, std::size_t nameEnd,
+                              std::size_t& resume, std::vector<PPToken>& tokens) {
+    const std::string_view t = logical_[file].text();
+    Macro& macro = *findMacro(t.substr(nameBegin, nameEnd - nameBegin));
+    Arguments args;
+    std::size_t end = nameEnd;
+    if (macro.functionLike) {
+        Lexer lexer(t, nameEnd, file);
+        PPToken tok = lexer.next(false);
+        if (!(tok.kind == TokenKind::Punct && tok.text == "("))
+            return false; // the name alone is no call
+        args.emplace_back();
+        int nesting = 1;
+        for (;;) {
+            tok = lexer.next(false);
+            if (tok.kind == TokenKind::End) {
+                report(Code::MacroArguments, file, nameBegin, nameEnd,
+                       "call of macro `" + std::string(macro.name) + "` is never closed with `)`",
+                       "close the call with `)`");
+                return false;
+            }
+            if (tok.kind == TokenKind::Punct && tok.text == "(") {
+                ++nesting;
+            } else if (tok.kind == TokenKind::Punct && tok.text == ")") {
+                if (--nesting == 0)
+                    break;
+            } else if (tok.kind == TokenKind::Punct && tok.text == "," && nesting == 1) {
+                args.emplace_back();
+                continue;
+            }
+            args.back().push_back(tok);
+        }
+        end = lexer.pos();
+        if (macro.params.empty() && args.size() == 1 && args.front().empty())
+            args.clear();
+        if (args.size() != macro.params.size()) {
+            report(Code::MacroArguments, file, nameBegin, end,
+                   "macro `" + std::string(macro.name) + "` takes " +
+                       std::to_string(macro.params.size()) + " argument" +
+                       (macro.params.size() == 1 ? "" : "s") + ", given " +
+                       std::to_string(args.size()));
+            // The name alone stands for the call, so the statement around it reads on.
+            const LogicalText& text = logical_[file];
+            site_ = {file, text.physical(nameBegin), text.physical(end) - text.physical(nameBegin)};
+            PPToken name;
+            name.text = t.substr(nameBegin, nameEnd - nameBegin);
+            name.file = file;
+            name.offset = static_cast<std::uint32_t>(nameBegin);
+            name.kind = TokenKind::Identifier;
+            tokens = {name};
+            resume = end;
+            return true;
+        }
+    }
+    const LogicalText& text = logical_[file];
+    site_ = {file, text.physical(nameBegin), text.physical(end) - text.physical(nameBegin)};
+    produced_ = 0;
+    try {
+        tokens = expandMacro(macro, args, 0);
+    } catch (const ExpansionLimit&) {
+        reportAtSite(Code::MacroExpansion,
+                     "expansion of macro `" + std::string(macro.name) + "` grows too large");
+        return false;
+    }
+    resume = end;
+    return true;
+}
+
+PPToken Preprocessor::synthetic(std::string text, bool space) {
+    made_.push_back(std::move(text));
+    PPToken tok;
+    tok.text = made_.back();
+    tok.offset = kSynthetic;
+    tok.space = space;
+    tok.kind = isIdentifier(tok.text) ? TokenKind::Identifier : TokenKind::Punct;
+    return tok;
+}
+
+std::vector<PPToken> Preprocessor::expandMacro(Macro& macro, const Arguments& args, int depth) {
+    if (depth > kMaxExpansionDepth)
+        throw ExpansionLimit{};
+    auto paramIndex = [&](const PPToken& tok) -> int {
+        if (tok.kind != TokenKind::Identifier)
+            return -1;
+        for (std::size_t i = 0; i < macro.params.size(); ++i)
+            if (macro.params[i] == tok.text)
+                return static_cast<int>(i);
+        return -1;
+    };
+    auto isPaste = [](const PPToken& tok) {
+        return tok.kind == TokenKind::Punct && tok.text == "##";
+    };
+
+    const std::vector<PPToken>& body = macro.body;
+    std::vector<PPToken> replaced;
+    std::vector<std::optional<std::vector<PPToken>>> expandedArgs(args.size());
+    bool pastes = false;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        const PPToken& tok = body[i];
+        if (macro.functionLike && tok.kind == TokenKind::Punct && tok.text == "#" &&
+            i + 1 < body.size() && paramIndex(body[i + 1]) >= 0) {
+            std::string text = "\"";
+            bool first = true;
+            for (const PPToken& a : args[paramIndex(body[i + 1])]) {
+                if (a.space && !first)
+                    text += ' ';
+                first = false;
+                for (char c : a.text)
+                    text += c == '"' ? std::string("\"\"") : std::string(1, c);
+            }
+            text += '"';
+            PPToken made = synthetic(std::move(text), tok.space);
+            made.kind = TokenKind::String;
+            replaced.push_back(made);
+            ++i;
+            continue;
+        }
+        pastes = pastes || isPaste(tok);
+        const int k = paramIndex(tok);
+        if (k < 0) {
+            replaced.push_back(tok);
+            continue;
+        }
+        const bool pasted =
+            (i > 0 && isPaste(body[i - 1])) || (i + 1 < body.size() && isPaste(body[i + 1]));
+        if (!pasted && !expandedArgs[k])
+            expandedArgs[k] = expandList(args[k], depth + 1);
+        const std::vector<PPToken>& arg = pasted ? args[k] : *expandedArgs[k];
+        if (arg.empty()) {
+            replaced.push_back(synthetic({}, tok.space)); // keeps `a ## b` with an empty side
+            continue;
+        }
+        for (std::size_t j = 0; j < arg.size(); ++j) {
+            replaced.push_back(arg[j]);
+            if (j == 0)
+                replaced.back().space = tok.space;
+        }
+    }
+    if (pastes) {
+        std::vector<PPToken> joined;
+        for (std::size_t i = 0; i < replaced.size(); ++i) {
+            if (isPaste(replaced[i]) && !joined.empty() && i + 1 < replaced.size()) {
+                const PPToken left = joined.back();
+                joined.back() = synthetic(
+                    std::string(left.text) + std::string(replaced[i + 1].text), left.space);
+                ++i;
+                continue;
+            }
+            joined.push_back(replaced[i]);
+        }
+        replaced = std::move(joined);
+    }
+    produced_ += replaced.size();
+    if (produced_ > kMaxTokensPerCall)
+        throw ExpansionLimit{};
+
+    macro.busy = true;
+    struct Release {
+        Macro& m;
+        ~Release() { m.busy = false; }
+    } release{macro};
+    return expandList(replaced, depth);
+}
+
+std::vector<PPToken> Preprocessor::expandList(const std::vector<PPToken>& tokens, int depth) {
+    std::vector<PPToken> out;
+    out.reserve(tokens.size());
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const PPToken& tok = tokens[i];
+        Macro* macro =
+            tok.kind == TokenKind::Identifier && !tok.text.empty() ? findMacro(tok.text) : nullptr;
+        if (!macro || macro->busy) {
+            out.push_back(tok);
+            continue;
+        }
+        Arguments args;
+        std::size_t next = i + 1;
+        if (macro->functionLike) {
+            if (next >= tokens.size() || tokens[next].kind != TokenKind::Punct ||
+                tokens[next].text != "(") {
+                out.push_back(tok);
+                continue;
+            }
+            args.emplace_back();
+            int nesting = 1;
+            std::size_t j = next + 1;
+            for (; j < tokens.size(); ++j) {
+                const PPToken& a = tokens[j];
+                if (a.kind == TokenKind::Punct && a.text == "(") {
+                    ++nesting;
+                } else if (a.kind == TokenKind::Punct && a.text == ")") {
+                    if (--nesting == 0)
+                        break;
+                } else if (a.kind == TokenKind::Punct && a.text == "," && nesting == 1) {
+                    args.emplace_back();
+                    continue;
+                }
+                args.back().push_back(a);
+            }
+            if (j >= tokens.size()) {
+                out.push_back(tok); // its arguments would have to come from the text after
+                continue;
+            }
+            next = j + 1;
+            if (macro->params.empty() && args.size() == 1 && args.front().empty())
+                args.clear();
+            if (args.size() != macro->params.size()) {
+                reportAtSite(Code::MacroArguments,
+                             "macro `" + std::string(macro->name) + "` takes " +
+                                 std::to_string(macro->params.size()) + " argument" +
+                                 (macro->params.size() == 1 ? "" : "s") + ", given " +
+                                 std::to_string(args.size()));
+                out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(i),
+                           tokens.begin() + static_cast<std::ptrdiff_t>(next));
+                i = next - 1;
+                continue;
+            }
+        }
+        std::vector<PPToken> expanded = expandMacro(*macro, args, depth + 1);
+        if (!expanded.empty())
+            expanded.front().space = tok.space;
+        out.insert(out.end(), expanded.begin(), expanded.end());
+        i = next - 1;
+    }
+    return out;
+}
+
+} // namespace quorvex::config

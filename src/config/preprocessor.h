@@ -1,0 +1,114 @@
+#pragma once
+
+#include "lexer.h"
+#include "reporter.h"
+#include "text_buffer.h"
+
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace quorvex::config {
+
+// Where a stretch of the expanded text comes from. Text copied from a file maps byte for
+// byte (siteLength 0); text produced by a macro call maps to the call (`site*`), and each
+// of its tokens also records where it is spelled (`file`, `offset`: in the #define line
+// or in an argument).
+struct Segment {
+    std::uint32_t out = 0; // first byte in the expanded text
+    std::uint32_t file = 0;
+    std::uint32_t offset = 0; // physical offset in `file` of the byte at `out`
+    std::uint32_t siteFile = 0;
+    std::uint32_t siteOffset = 0;
+    std::uint32_t siteLength = 0;
+};
+
+struct Expansion {
+    TextBuffer text;
+    std::vector<Segment> segments;
+};
+
+// The text of a file with its line continuations (a backslash right before a line end)
+// removed, and the way back to the file's own offsets.
+class LogicalText {
+public:
+    explicit LogicalText(std::string_view physical);
+    std::string_view text() const { return text_; }
+    std::uint32_t physical(std::size_t logical) const;
+
+private:
+    std::string_view text_;
+    std::string joined_;
+    // (logical offset of a removed continuation, bytes removed up to and including it)
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> splices_;
+};
+
+// What the scan of a file stops at.
+enum class ScanClass : std::uint8_t { Plain, Blank, LineEnd, Hash, Name, Quote, Slash };
+
+// Expands a file: comments removed, directives carried out, macros replaced, included
+// files put in place. Directive lines leave their line end behind, so the lines of the
+// expanded text follow those of the file wherever no macro call spans lines.
+class Preprocessor {
+public:
+    Preprocessor(SourceFiles& files, Reporter& reporter, ReadFile readFile);
+    Expansion run(std::uint32_t topFile);
+
+private:
+    struct Macro {
+        std::string_view name;
+        bool functionLike = false;
+        std::vector<std::string_view> params;
+        std::vector<PPToken> body;
+        bool busy = false; // being expanded: not expanded again inside itself
+    };
+    struct Conditional {
+        bool active; // text in this branch is used
+        bool parentActive;
+        bool taken; // the first branch was used
+        bool elseSeen;
+        std::uint32_t file;
+        std::uint32_t offset; // logical offset of the directive, for a report
+        std::uint32_t order;  // where the report goes among the others
+    };
+    struct Site {
+        std::uint32_t file, offset, length;
+    };
+    using Arguments = std::vector<std::vector<PPToken>>;
+
+    void processFile(std::uint32_t file, int depth);
+    std::size_t directive(std::uint32_t file, std::size_t hashPos, std::size_t condBase, int depth);
+    void defineMacro(std::uint32_t file, Lexer& lexer);
+    void include(std::uint32_t file, Lexer& lexer, std::size_t hashPos, int depth);
+    // Works out the macro call whose name is at [nameBegin, nameEnd): false when it is no
+    // call (a function-like macro's name without arguments) or cannot be expanded.
+    bool expandCall(std::uint32_t file, std::size_t nameBegin, std::size_t nameEnd,
+                    std::size_t& resume, std::vector<PPToken>& tokens);
+    std::vector<PPToken> expandMacro(Macro& macro, const Arguments& args, int depth);
+    std::vector<PPToken> expandList(const std::vector<PPToken>& tokens, int depth);
+    PPToken synthetic(std::string text, bool space);
+    void emitVerbatim(std::uint32_t file, std::size_t begin, std::size_t end);
+    void emitTokens(const std::vector<PPToken>& tokens, const Site& site);
+    void report(Code code, std::uint32_t file, std::size_t begin, std::size_t end,
+                std::string message, std::string help = {});
+    void reportAtSite(Code code, std::string message);
+    Macro* findMacro(std::string_view name);
+
+    SourceFiles& files_;
+    Reporter& reporter_;
+    ReadFile readFile_;
+    std::deque<LogicalText> logical_; // by file index
+    std::deque<std::string> made_;    // text of tokens made by `#` and `##`
+    std::unordered_map<std::string_view, Macro> macros_;
+    // What the scan stops at: quotes, comments, line ends, `#`, and the first letters of
+    // macro names, so that other names pass without a lookup.
+    std::array<ScanClass, 256> class_;
+    std::uint64_t lengths_ = 0; // bit n: a macro name of length n (63: longer)
+    std::vector<Conditional> conditionals_;
+    Site site_{};
+    std::size_t produced_ = 0; // tokens made for the current call
+    Expansion out_;
+};
+
+} // namespace quorvex::config

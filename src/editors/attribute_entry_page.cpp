@@ -1,0 +1,113 @@
+#include "attribute_entry_page.h"
+
+#include "default_button.h"
+#include "panel_form.h"
+#include "text.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace quorvex::editors {
+
+AttributeEntryPage::AttributeEntryPage(Dialogs& dialogs, AttributeEntryPageSetup setup)
+    : dialogs_(dialogs), setup_(std::move(setup)), entries_(setup_.list, setup_.file),
+      types_(setup_.typeBox, setup_.types), attributes_(dialogs, entries_, setup_.attributes) {
+    QWidget* panel = setup_.panel;
+    setParent(panel);
+    fillBackground(panel, Qt::white);
+    makeOkButton(panel, setup_.saveValueButton);
+}
+
+void AttributeEntryPage::fillNameAndType(store::Record& record) const {
+    record.setText(setup_.nameField, toBytes(setup_.nameBox->text()));
+    record.setText(setup_.typeTextField, types_.chosenTextTail());
+    record.setText(setup_.typeField, types_.chosenCode());
+}
+
+void AttributeEntryPage::clearEntryPart(bool resetTypeLabel) const {
+    setup_.nameBox->clear();
+    types_.clearChoice();
+    setup_.attributes.entryLabel->setText(setup_.attributes.noEntryCaption);
+    if (resetTypeLabel)
+        setup_.typeLabel->setText(setup_.attributes.noEntryCaption);
+}
+
+void AttributeEntryPage::addEntry() {
+    if (!allPass(dialogs_, {{!setup_.nameBox->text().isEmpty(), setup_.nameMissing},
+                            {setup_.typeBox->currentIndex() >= 0, setup_.typeMissing}}))
+        return;
+    deselect(setup_.list);
+    attributes_.clearPick();
+    // A new record is all zero bytes: empty attributes, and a reserved block of zeros.
+    store::Record record(entries_.file().layout());
+    fillNameAndType(record);
+    entries_.add(setup_.nameBox->text(), record);
+    clearEntryPart(true);
+    attributes_.resetLabels(kValueAfterAdd);
+}
+
+void AttributeEntryPage::changeEntry() {
+    const int index = entries_.selected();
+    if (index < 0)
+        return;
+    if (!dialogs_.confirm(setup_.changeQuestion + entries_.selectedText()))
+        return;
+    // The attributes (and any reserved bytes) keep what is stored.
+    auto record = entries_.file().readAt(static_cast<std::size_t>(index));
+    fillNameAndType(record);
+    entries_.replace(index, setup_.nameBox->text(), record);
+    clearEntryPart(setup_.changeResetsType);
+    dialogs_.message(QStringLiteral("Entry Changed"));
+}
+
+void AttributeEntryPage::deleteEntry() {
+    const int index = entries_.selected();
+    if (index < 0)
+        return;
+    if (dialogs_.confirm(setup_.deleteQuestion + entries_.selectedText()))
+        entries_.remove(index);
+    deselect(setup_.list);
+    clearEntryPart(true);
+}
+
+void AttributeEntryPage::selectEntry() {
+    if (const auto record = entries_.readSelected()) {
+        const QString name = fromBytes(record->text(setup_.nameField));
+        setup_.attributes.entryLabel->setText(name);
+        setup_.nameBox->setText(name);
+        const std::string_view code = record->text(setup_.typeField);
+        types_.choose(code);
+        if (const auto typeText = types_.textOf(code))
+            setup_.typeLabel->setText(*typeText);
+    }
+    // Also when the click left no entry selected: the picked attribute belonged to the
+    // entry shown before.
+    attributes_.clearPick();
+    attributes_.resetLabels(kValueAfterSelect);
+}
+
+void AttributeEntryPage::showAttribute() {
+    attributes_.showPicked();
+}
+
+void AttributeEntryPage::saveValue() {
+    attributes_.saveValue();
+}
+
+void AttributeEntryPage::load(const store::Record& record) {
+    entries_.add(fromBytes(record.text(setup_.nameField)), record);
+}
+
+void AttributeEntryPage::reset() {
+    entries_.clearList();
+    setup_.nameBox->clear();
+    setup_.attributes.entryLabel->setText(setup_.attributes.noEntryCaption);
+    setup_.typeLabel->setText(setup_.attributes.noEntryCaption);
+    attributes_.resetLabels(setup_.valueCaptionAfterNewConfig);
+    setup_.attributes.valueBox->clear();
+}
+
+} // namespace quorvex::editors

@@ -1,0 +1,418 @@
+#include "config_reader.h"
+
+#include "config_reading.h"
+#include "line_pieces.h"
+#include "section_tables.h"
+
+#include "config/document.h"
+#include "store/record_layouts.h"
+#include "store/text_file.h"
+
+#include <algorithm>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <tuple>
+
+namespace quorvex::generator {
+
+namespace {
+
+// The lines of a text, taken one at a time from the first.
+class LineCursor {
+public:
+    explicit LineCursor(const std::vector<std::string>& lines) : lines_(lines) {}
+
+    bool done() const { return at_ == lines_.size(); }
+    std::string_view peek() const { return done() ? std::string_view() : lines_[at_]; }
+
+    // Takes the next line when it is exactly `line`.
+    bool take(std::string_view line) {
+        if (done() || lines_[at_] != line)
+            return false;
+        ++at_;
+        return true;
+    }
+    bool takeAll(std::span<const std::string_view> lines) {
+        for (std::string_view line : lines)
+            if (!take(line))
+                return false;
+        return true;
+    }
+    void skip() { ++at_; }
+
+private:
+    const std::vector<std::string>& lines_;
+    std::size_t at_ = 0;
+};
+
+// A property line's values, when `line` has its shape.
+struct LineValues {
+    std::string_view value;
+    std::string_view second;
+};
+std::optional<LineValues> readProperty(std::string_view line, const PropertyLine& p,
+                                       const LinePieces& pieces) {
+    const auto inside = between(line, pieces.opening, pieces.closing);
+    if (!inside)
+        return std::nullopt;
+    if (p.form != Form::SoundLevel)
+        return LineValues{*inside, {}};
+    const std::size_t middle = inside->find(pieces.middle);
+    if (middle == std::string_view::npos)
+        return std::nullopt;
+    return LineValues{inside->substr(0, middle), inside->substr(middle + pieces.middle.size())};
+}
+
+struct ShapedLines {
+    std::span<const PropertyLine> lines;
+    std::vector<LinePieces> pieces;
+
+    explicit ShapedLines(std::span<const PropertyLine> l) : lines(l) {
+        for (const PropertyLine& p : lines)
+            pieces.push_back(linePieces(kPropertyIndent, p));
+    }
+
+    // Reads every line in table order into the record; each is there.
+    bool readAll(LineCursor& in, store::Record& record) const {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const auto values = readProperty(in.peek(), lines[i], pieces[i]);
+            if (in.done() || !values)
+                return false;
+            set(record, lines[i], *values);
+            in.skip();
+        }
+        return true;
+    }
+
+    // Reads the lines of the values that are there, in table order, up to a line that is
+    // none of them.
+    void readPresent(LineCursor& in, store::Record& record) const {
+        std::size_t next = 0;
+        while (!in.done() && next < lines.size()) {
+            std::size_t i = next;
+            std::optional<LineValues> values;
+            for (; i < lines.size(); ++i)
+                if ((values = readProperty(in.peek(), lines[i], pieces[i])))
+                    break;
+            if (!values)
+                return;
+            set(record, lines[i], *values);
+            in.skip();
+            next = i + 1;
+        }
+    }
+
+    static void set(store::Record& record, const PropertyLine& p, const LineValues& values) {
+        record.setText(p.field, values.value);
+        if (p.form == Form::SoundLevel)
+            record.setText(p.second, values.second);
+    }
+};
+
+// The name and type of a heading "    class " + name + join + base of the type.
+struct HeadingRead {
+    std::string_view name;
+    std::size_t type = 0;
+};
+std::optional<HeadingRead> readHeading(std::string_view line, const Heading& heading) {
+    if (heading.bases.empty()) {
+        const auto name = between(line, kEntryHeading, "");
+        return name ? std::optional<HeadingRead>(HeadingRead{*name, 0}) : std::nullopt;
+    }
+    for (std::size_t t = 0; t < heading.bases.size(); ++t)
+        if (const auto name = between(line, kEntryHeading, cat({heading.join, heading.bases[t]})))
+            return HeadingRead{*name, t};
+    return std::nullopt;
+}
+
+// Skips the base-class lines written ahead of the entries, whichever were written.
+void skipLines(LineCursor& in, const auto& table) {
+    for (;;) {
+        const std::string_view line = in.peek();
+        const bool known =
+            std::ranges::any_of(table, [&](const auto& t) { return t.line == line; });
+        if (in.done() || !known)
+            return;
+        in.skip();
+    }
+}
+
+// Reads one section as its writer wrote it, from the line after its opening.
+bool readSection(Section section, LineCursor& in, std::vector<store::Record>& out) {
+    switch (section) {
+    case Section::Models: {
+        if (!in.takeAll(kModelsOpening))
+            return false;
+        const ShapedLines lines(kModelLines);
+        while (!in.done() && in.peek() != kSectionClose) {
+            const auto heading = readHeading(in.peek(), kModelHeading);
+            if (!heading)
+                return false;
+            store::Record r = reading::newEntry(section, heading->name, 0);
+            in.skip();
+            if (!in.take(kEntryOpen) || !lines.readAll(in, r) || !in.take(kEntryClose))
+                return false;
+            out.push_back(std::move(r));
+        }
+        return in.take(kSectionClose);
+    }
+    case Section::Vehicles: {
+        if (!in.takeAll(kVehiclesOpening))
+            return false;
+        skipLines(in, kVehicleTypeLines);
+        skipLines(in, kChainLines);
+        if (!in.take(""))
+            return false;
+        const ShapedLines attributes(kVehicleLines), handlers(kEventHandlerLines);
+        while (!in.done() && in.peek() != kSectionClose) {
+            if (!in.take(""))
+                return false;
+            const auto heading = readHeading(in.peek(), kVehicleHeading);
+            if (!heading)
+                return false;
+            store::Record r = reading::newEntry(section, heading->name, heading->type);
+            in.skip();
+            if (!in.take(kEntryOpen))
+                return false;
+            attributes.readPresent(in, r);
+            if (in.peek() == kEventHandlersOpening[0]) {
+                if (!in.takeAll(kEventHandlersOpening))
+                    return false;
+                handlers.readPresent(in, r);
+                if (!in.take(kEventHandlersClosing))
+                    return false;
+            }
+            if (!in.take(kEntryClose))
+                return false;
+            out.push_back(std::move(r));
+        }
+        return in.take(kSectionClose) && in.take("");
+    }
+    case Section::Sounds:
+    case Section::Music: {
+        const std::string heading =
+            cat({"class ", kSectionClass[static_cast<std::size_t>(section)]});
+        const std::string_view opening[] = {"", heading, "{"};
+        if (!in.takeAll(opening))
+            return false;
+        const ShapedLines lines(section == Section::Sounds
+                                    ? std::span<const PropertyLine>(kSoundLines)
+                                    : std::span<const PropertyLine>(kMusicLines));
+        while (!in.done() && in.peek() != kSectionClose) {
+            const auto heading = readHeading(in.peek(), kSoundHeading);
+            if (!heading)
+                return false;
+            store::Record r = reading::newEntry(section, heading->name, 0);
+            in.skip();
+            if (!in.take(kEntryOpen) || !lines.readAll(in, r) || !in.take(kEntryClose))
+                return false;
+            out.push_back(std::move(r));
+        }
+        return in.take(kSectionClose);
+    }
+    case Section::Ammo: {
+        if (!in.takeAll(kAmmoOpening))
+            return false;
+        const ShapedLines attributes(kAmmoLines);
+        while (!in.done() && in.peek() != kSectionClose) {
+            if (!in.take("") || !in.takeAll(kAmmoBaseList) || !in.take(""))
+                return false;
+            const auto heading = readHeading(in.peek(), kAmmoHeading);
+            if (!heading)
+                return false;
+            store::Record r = reading::newEntry(section, heading->name, heading->type);
+            in.skip();
+            if (!in.take(kEntryOpen))
+                return false;
+            attributes.readPresent(in, r);
+            if (!in.take(kEntryClose))
+                return false;
+            out.push_back(std::move(r));
+        }
+        return in.take(kSectionClose) && in.take("");
+    }
+    case Section::Weapons: {
+        if (!in.takeAll(kWeaponsOpening))
+            return false;
+        skipLines(in, kWeaponTypeLines);
+        if (!in.take(""))
+            return false;
+        const ShapedLines attributes(kWeaponLines);
+        while (!in.done() && in.peek() != kSectionClose) {
+            const auto heading = readHeading(in.peek(), kWeaponHeading);
+            if (!heading)
+                return false;
+            store::Record r = reading::newEntry(section, heading->name, heading->type);
+            in.skip();
+            if (!in.take(kEntryOpen))
+                return false;
+            attributes.readPresent(in, r);
+            if (!in.take(kEntryClose))
+                return false;
+            out.push_back(std::move(r));
+        }
+        return in.take(kSectionClose) && in.take("");
+    }
+    }
+    return false;
+}
+
+// The text as the writers wrote it, line by line; nothing when a line is not where and
+// how they write it. What is read must then pass the writers again unchanged.
+std::optional<GenerationInput> readLines(const std::vector<std::string>& lines, OpenedConfig& out) {
+    LineCursor in(lines);
+    GenerationInput input;
+    if (!in.take(kCreatorComment))
+        return std::nullopt;
+    const auto date = between(in.peek(), kDateOpening, "");
+    if (in.done() || !date)
+        return std::nullopt;
+    // The date and time are the regional settings' own; the join is the last " at ".
+    const std::size_t join = date->rfind(kDateTimeJoin);
+    if (join == std::string_view::npos)
+        return std::nullopt;
+    input.date = date->substr(0, join);
+    input.time = date->substr(join + kDateTimeJoin.size());
+    in.skip();
+    const auto comment = between(in.peek(), kCommentOpening, "");
+    if (in.done() || !comment)
+        return std::nullopt;
+    out.header.comment = *comment;
+    in.skip();
+    if (!in.take(""))
+        return std::nullopt;
+    input.writeDefines = in.takeAll(kDefineBlock);
+
+    if (!in.takeAll(kPatchesOpening))
+        return std::nullopt;
+    const auto addon = between(in.peek(), kAddonHeading, "");
+    if (in.done() || !addon)
+        return std::nullopt;
+    out.header.addonName = *addon;
+    in.skip();
+    if (!in.take(kAddonOpen))
+        return std::nullopt;
+    for (const PropertyLine& p : kPatchLines) {
+        const auto values = readProperty(in.peek(), p, linePieces(kPatchIndent, p));
+        if (in.done() || !values)
+            return std::nullopt;
+        boxText(out.header, static_cast<HeaderBox>(p.field)) = values->value;
+        in.skip();
+    }
+    if (!in.takeAll(kPatchesClosing))
+        return std::nullopt;
+
+    // The sections, each at most once, in the order the run writes them.
+    std::size_t next = 0;
+    while (!in.done()) {
+        LineCursor look = in;
+        look.skip();
+        std::size_t s = next;
+        while (s < kSectionCount && look.peek() != cat({"class ", kSectionClass[s]}))
+            ++s;
+        if (s == kSectionCount || !readSection(static_cast<Section>(s), in, out.entries[s]))
+            return std::nullopt;
+        out.sections[s] = true;
+        next = s + 1;
+    }
+    input.header = out.header;
+    input.header.creatorComment = std::string(kCreatorComment);
+    input.ticked = out.sections;
+    return input;
+}
+
+} // namespace
+
+namespace reading {
+
+// A new record of the section with its name, and its type as the page stores it.
+store::Record newEntry(Section section, std::string_view name, std::size_t type) {
+    store::Record r(kSectionPages[static_cast<std::size_t>(section)].layout());
+    r.setText(std::size_t{0}, name); // EntryName is every record's first field
+    const std::string code = std::to_string(type);
+    switch (section) {
+    case Section::Vehicles:
+        r.setText(store::vehicle_field::kEntryType, code);
+        break;
+    case Section::Ammo:
+        r.setText(store::ammo_field::kEntryType, code);
+        r.setText(store::ammo_field::kEntryTypeText, kAmmoTypes[type].substr(1));
+        break;
+    case Section::Weapons:
+        r.setText(store::weapon_field::kEntryType, code);
+        r.setText(store::weapon_field::kEntryTypeText, kWeaponTypes[type].substr(1));
+        break;
+    default:
+        break;
+    }
+    return r;
+}
+
+bool readAsWritten(std::string_view text, OpenedConfig& out) {
+    if (!text.starts_with(kCreatorComment))
+        return false;
+    const std::vector<std::string> lines = store::splitLines(text);
+    OpenedConfig read;
+    const auto input = readLines(lines, read);
+    if (!input)
+        return false;
+    store::StringSink again;
+    writeConfig(*input, recordsOf(read), again);
+    if (store::splitLines(again.text()) != lines)
+        return false;
+    out.header = std::move(read.header);
+    out.sections = read.sections;
+    out.entries = std::move(read.entries);
+    out.asWritten = true;
+    return true;
+}
+
+} // namespace reading
+
+SectionRecords recordsOf(const OpenedConfig& opened) {
+    SectionRecords records;
+    for (std::size_t s = 0; s < kSectionCount; ++s)
+        records[s] = memoryRecords(opened.entries[s]);
+    return records;
+}
+
+namespace {
+OpenedConfig readDocument(const config::Document& doc) {
+    OpenedConfig out;
+    out.problems = doc.diagnostics();
+    if (doc.hasErrors())
+        return out;
+    out.loadable = true;
+    if (!reading::readAsWritten(doc.file(0).text(), out))
+        reading::readTree(doc, out);
+    // The check's findings and what was left out, in the order of the text.
+    std::ranges::stable_sort(out.problems, [](const config::Diagnostic& a,
+                                              const config::Diagnostic& b) {
+        return std::tie(a.fileIndex, a.line, a.column) < std::tie(b.fileIndex, b.line, b.column);
+    });
+    const auto listed = static_cast<std::size_t>(
+        std::ranges::count(out.problems, config::Code::NotLoaded, &config::Diagnostic::code));
+    if (out.leftOut > listed) {
+        config::Diagnostic more =
+            *std::ranges::find(out.problems.rbegin(), out.problems.rend(), config::Code::NotLoaded,
+                               &config::Diagnostic::code);
+        more.message =
+            std::to_string(out.leftOut - listed) + " more things were left out and not listed";
+        out.problems.push_back(std::move(more));
+    }
+    return out;
+}
+} // namespace
+
+OpenedConfig readConfig(std::string text, std::string fileName, const config::ReadFile& readFile) {
+    config::ParseOptions options;
+    options.readFile = readFile;
+    return readDocument(config::parseText(std::move(text), std::move(fileName), options));
+}
+
+OpenedConfig readConfigFile(const std::string& path) {
+    return readDocument(config::parseFile(path));
+}
+
+} // namespace quorvex::generator

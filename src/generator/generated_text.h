@@ -1,0 +1,82 @@
+#pragma once
+
+// The text of a generation run as it is written, with a note of where each line that holds
+// what the user typed came from: a header box, or a field of an entry on a page. A problem
+// found later in the text can then name the page, the entry and the field behind it.
+
+#include "generation_run.h"
+#include "section_tables.h"
+
+#include "config/diagnostic.h"
+#include "store/text_file.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvex::generator {
+
+// Where one line of the text came from.
+struct LineSource {
+    std::optional<Section> section;       // none: the header
+    std::size_t entry = 0;                // the record's position in its working file
+    std::size_t field = 0;                // the record field, or the HeaderBox
+    std::optional<std::size_t> alsoField; // a second field written on the same line
+};
+
+// The sources of a text's lines, kept small: one note per line that has a source, and one
+// name per entry.
+class LineOrigins {
+public:
+    void note(std::uint32_t line, const LineSource& source);
+    void nameEntry(Section section, std::string name);
+
+    // The source of line `line` (from 1), if it has one.
+    std::optional<LineSource> at(std::uint32_t line) const;
+    // "CfgVehicles page, vehicle MyAPC, Init handler"; empty when the line has no source.
+    std::string describe(std::uint32_t line) const;
+    // Puts the description of its line into every diagnostic of the generated text itself.
+    void describeAll(std::vector<config::Diagnostic>& diagnostics) const;
+
+private:
+    struct Note {
+        std::uint32_t line;
+        LineSource source;
+    };
+    std::vector<Note> notes_; // in line order
+    std::vector<std::string> names_[kSectionCount];
+};
+
+// A line sink that counts the lines it passes on and, given a LineOrigins, notes where the
+// marked ones came from. Writers mark a line by calling from...() just before it.
+class GeneratedText : public store::LineSink {
+public:
+    explicit GeneratedText(store::LineSink& out, LineOrigins* origins = nullptr);
+
+    // The GeneratedText that `sink` is, or a new one over it, kept in `own`: a section
+    // writer called on a plain sink (one section alone) notes nothing.
+    static GeneratedText& of(store::LineSink& sink, std::optional<GeneratedText>& own);
+
+    void line(std::string_view text) override;
+
+    // The entry whose lines follow: its section, its name, and its position.
+    void beginEntry(Section section, std::string_view name);
+    // The next line holds `field` of the current entry (and `alsoField`).
+    GeneratedText& from(std::size_t field, std::optional<std::size_t> alsoField = std::nullopt);
+    // The next line holds the text of a header box.
+    GeneratedText& from(HeaderBox box);
+
+    std::uint32_t lines() const { return lines_; }
+
+private:
+    store::LineSink& out_;
+    LineOrigins* origins_;
+    std::uint32_t lines_ = 0;
+    std::optional<Section> section_;
+    std::size_t entries_[kSectionCount] = {};
+    std::optional<LineSource> next_;
+};
+
+} // namespace quorvex::generator

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The one place where the core meets the operating system's files: reading and writing at
+// an offset, atomic replacement, the lock that keeps a second copy out, and removal. It has
+// a POSIX side (file_layer_posix.cpp) and a Windows side (file_layer_windows.cpp); the rest
+// of the core is standard C++. Paths are UTF-8 on Windows and the system's bytes elsewhere.
+// Every failure throws StoreError naming the operation, the path and the system's reason.
+
+namespace quorvex::store {
+
+using FileOffset = std::int64_t;
+
+// The system's handle of an open file: a descriptor, or a Windows HANDLE.
+using NativeHandle = std::intptr_t;
+inline constexpr NativeHandle kNoHandle = -1;
+
+// An open file for one operation. Each step checks its result; close() is a checked step
+// too, and the destructor closes quietly when an earlier step has already failed.
+class File {
+public:
+    enum class Mode { ReadWrite, CreateTruncate, ReadOnly };
+
+    File(std::string operation, std::string path, Mode mode);
+    // Takes over a handle opened elsewhere in the layer; errors still name `path`.
+    File(std::string operation, std::string path, NativeHandle handle);
+    ~File();
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    // The length of a regular file; anything else (a folder, a device) is refused.
+    FileOffset size();
+    // Reads exactly `length` bytes at `offset`; a short read is a failure.
+    void readExact(FileOffset offset, char* into, std::size_t length);
+    void writeAll(FileOffset offset, const char* from, std::size_t length);
+    void truncate(FileOffset length);
+    void sync();
+    void close();
+
+private:
+    [[noreturn]] void fail();
+
+    std::string operation_;
+    std::string path_;
+    NativeHandle handle_ = kNoHandle;
+};
+
+// Replaces the file at `path` by `bytes` only once they are all on disk: they are written
+// to a new file beside it, synced, and that file takes the old one's place in one step, so
+// a failure leaves an earlier file as it was and no temporary file behind. A link is
+// followed to its file and stays a link. The new file keeps what the system lets a file
+// carry of its owner and permissions; a read-only file or a folder is refused.
+void replaceFile(const char* operation, const std::string& path, std::string_view bytes);
+
+enum class LockResult {
+    Taken,
+    HeldElsewhere, // another process holds the lock
+    Unavailable,   // no lock file can be opened there (a folder we may not write to)
+};
+
+// Takes the system's lock on the file at `path`, making the file when it is missing. The
+// system holds the lock for this process and drops it when the process ends, however it
+// ends; what the file holds means nothing. On success `handle` keeps the lock.
+LockResult lockFile(const std::string& path, NativeHandle& handle);
+// Removes the lock file and gives the lock up.
+void unlockFile(const std::string& path, NativeHandle handle) noexcept;
+
+// Deletes a file; false when it could not be deleted.
+bool removeFile(const std::string& path) noexcept;
+
+} // namespace quorvex::store

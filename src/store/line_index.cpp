@@ -1,0 +1,57 @@
+#include "line_index.h"
+
+#include <stdexcept>
+
+namespace quorvex::store {
+
+LineIndex::LineIndex(std::string text) : text_(std::move(text)) {
+    if (text_.size() >= UINT32_MAX / 2)
+        throw std::length_error("text too large to index");
+    if (index())
+        return;
+    std::string ended;
+    ended.reserve(text_.size() + 2 * lineCount());
+    for (std::size_t i = 0; i < lineCount(); ++i)
+        ended.append(line(i)).append("\r\n");
+    text_ = std::move(ended);
+    index();
+}
+
+bool LineIndex::index() {
+    const char* const bytes = text_.data();
+    const std::size_t size = text_.size();
+    starts_.clear();
+    starts_.reserve(size / 24 + 2);
+    starts_.push_back(0);
+    bool crLfOnly = true;
+    for (std::size_t i = 0; i < size; ++i) {
+        const char c = bytes[i];
+        if (c > '\r' || (c != '\r' && c != '\n'))
+            continue;
+        if (c == '\r' && i + 1 < size && bytes[i + 1] == '\n')
+            ++i;
+        else
+            crLfOnly = false;
+        if (i + 1 < size)
+            starts_.push_back(static_cast<std::uint32_t>(i + 1));
+    }
+    starts_.push_back(static_cast<std::uint32_t>(size));
+    // An empty text is one empty line, and its CR LF is missing.
+    return crLfOnly && size >= 2 && bytes[size - 2] == '\r' && bytes[size - 1] == '\n';
+}
+
+std::string_view LineIndex::line(std::size_t i) const {
+    if (i >= lineCount())
+        throw std::out_of_range("no such line");
+    const std::size_t start = starts_[i];
+    std::size_t end = starts_[i + 1];
+    // The line end lies just before the next line's start; CR LF counts as one.
+    if (end > start && (text_[end - 1] == '\n' || text_[end - 1] == '\r')) {
+        --end;
+        if (text_[end] == '\n' && end > start && text_[end - 1] == '\r')
+            --end;
+    }
+    return std::string_view(text_).substr(start, end - start);
+}
+
+} // namespace quorvex::store

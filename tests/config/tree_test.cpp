@@ -1,0 +1,161 @@
+// The tree of a hand-written config: what the game reads, what the file says, and where.
+
+#include "config_test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace config_test;
+using quorvex::config::Document;
+using quorvex::config::Node;
+using quorvex::config::NodeKind;
+using quorvex::config::Value;
+using quorvex::config::ValueKind;
+
+namespace {
+
+const Node* find(const Node& parent, std::string_view name, std::size_t skip = 0) {
+    for (const Node& child : parent.children)
+        if (quorvex::config::sameName(child.name, name) && skip-- == 0)
+            return &child;
+    return nullptr;
+}
+
+class HandWritten : public ::testing::Test {
+protected:
+    Document doc = parseFixture("clean_handwritten");
+    const Node& vehicles() { return *find(doc.root(), "CfgVehicles"); }
+    const Node& car() { return *find(vehicles(), "Tag_Car"); }
+    const Value& value(std::string_view name, std::size_t skip = 0) {
+        const Node* node = find(car(), name, skip);
+        EXPECT_NE(node, nullptr) << name;
+        static const Value none;
+        return node ? node->value : none;
+    }
+};
+
+} // namespace
+
+TEST_F(HandWritten, ChecksClean) {
+    EXPECT_TRUE(doc.diagnostics().empty());
+}
+
+TEST_F(HandWritten, TopLevelStatementsInOrderWithTheIncludedFileInPlace) {
+    std::vector<std::string> names;
+    for (const Node& n : doc.root().children)
+        names.emplace_back(n.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"CfgSounds", "CfgPatches", "Base", "CfgVehicles"}));
+    EXPECT_TRUE(find(doc.root(), "Base")->declaration);
+    // The skipped #ifndef branch left nothing behind.
+    EXPECT_EQ(find(doc.root(), "this"), nullptr);
+
+    // parts/sounds.hpp includes horn.hpp, which is looked for beside it.
+    const Node& sounds = *find(doc.root(), "CfgSounds");
+    ASSERT_EQ(doc.fileCount(), 3u);
+    EXPECT_EQ(doc.file(1).name(), "parts/sounds.hpp");
+    EXPECT_EQ(doc.file(2).name(), "parts/horn.hpp");
+    EXPECT_EQ(sounds.nameSpan.file, 1u);
+    EXPECT_EQ(doc.position(sounds.nameSpan).line, 2u);
+    const Node& horn = *find(sounds, "Tag_Horn");
+    EXPECT_EQ(horn.nameSpan.file, 2u);
+    EXPECT_EQ(doc.written(horn.nameSpan), "Tag_Horn");
+    EXPECT_EQ(find(horn, "sound")->value.elements.at(0).unquoted(), "\\tag\\horn.wss");
+}
+
+TEST_F(HandWritten, KeywordsInAnyCase) {
+    EXPECT_EQ(find(doc.root(), "CfgPatches")->kind, NodeKind::Class);
+    const Node& car = this->car();
+    EXPECT_EQ(car.base, "Car");
+    EXPECT_EQ(doc.written(car.baseSpan), "Car");
+    EXPECT_TRUE(find(vehicles(), "Car")->declaration);
+    EXPECT_EQ(find(vehicles(), "Bicycle")->kind, NodeKind::Delete);
+    EXPECT_EQ(find(vehicles(), "Scooter")->kind, NodeKind::Delete);
+}
+
+TEST_F(HandWritten, ValuesAsTheGameReadsThemAndAsTheFileWritesThem) {
+    struct Case {
+        const char* name;
+        ValueKind kind;
+        std::string text;     // after macro expansion
+        std::string written;  // in the file
+        std::string unquoted; // a string's content
+        std::uint32_t line, column;
+    };
+    const std::vector<Case> cases = {
+        {"side", ValueKind::Number, "1", "SIDE", "1", 37, 16},
+        {"chosen", ValueKind::Number, "2", "CHOSEN", "2", 38, 18},
+        {"scope", ValueKind::Number, "20", "JOIN(2, 0)", "20", 39, 17},
+        {"displayName", ValueKind::String, "\"Tag car\"", "QUOTE(Tag car)", "Tag car", 40, 23},
+        {"model", ValueKind::Word, "\\tag\\car.p3d", "\\tag\\car.p3d", "\\tag\\car.p3d", 41, 17},
+        {"picture", ValueKind::String, "'tag\\car.paa'", "'tag\\car.paa'", "tag\\car.paa", 42, 19},
+        {"description", ValueKind::String, "\"A \"\"fast\"\" car\"", "\"A \"\"fast\"\" car\"",
+         "A \"fast\" car", 43, 23},
+        {"soundLevel", ValueKind::Word, "db+10", "db+10", "db+10", 44, 22},
+        {"ratio", ValueKind::Word, "1/2", "1/2", "1/2", 45, 17},
+        {"init", ValueKind::String,
+         "\"hint \"\"ready\"\"; " + std::string(16, ' ') + "[this] exec \"\"a.sqs\"\"\"",
+         "\"hint \"\"ready\"\"; \\\n" + std::string(16, ' ') + "[this] exec \"\"a.sqs\"\"\"",
+         "hint \"ready\"; " + std::string(16, ' ') + "[this] exec \"a.sqs\"", 54, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Value& v = value(c.name);
+        EXPECT_EQ(v.kind, c.kind);
+        EXPECT_EQ(v.text, c.text);
+        EXPECT_EQ(v.written, c.written);
+        EXPECT_EQ(v.unquoted(), c.unquoted);
+        EXPECT_EQ(doc.position(v.span).line, c.line);
+        EXPECT_EQ(doc.position(v.span).column, c.column);
+    }
+}
+
+TEST_F(HandWritten, ListsNestAppendAndSpanLines) {
+    const Node& weapons = *find(car(), "weapons");
+    EXPECT_EQ(weapons.kind, NodeKind::Array);
+    EXPECT_FALSE(weapons.append);
+    ASSERT_EQ(weapons.value.elements.size(), 2u); // the trailing comma opens no third
+    EXPECT_EQ(weapons.value.elements[1].unquoted(), "Gun2");
+    EXPECT_EQ(doc.position(weapons.value.elements[1].span).line, 49u);
+
+    const Node& more = *find(car(), "weapons", 1);
+    EXPECT_TRUE(more.append);
+    EXPECT_EQ(more.value.elements.at(0).unquoted(), "Gun3");
+
+    const Value& matrix = value("matrix");
+    ASSERT_EQ(matrix.elements.size(), 2u);
+    EXPECT_EQ(matrix.elements[1].kind, ValueKind::List);
+    EXPECT_EQ(matrix.elements[1].elements.at(0).text, "0");
+    EXPECT_EQ(matrix.written, "{{1, 0}, {0, 1}}");
+
+    // A macro whose #define runs on over a continued line gives three elements, each
+    // written as the call.
+    const Value& spread = value("spread");
+    ASSERT_EQ(spread.elements.size(), 3u);
+    EXPECT_EQ(spread.elements[2].text, "3");
+    EXPECT_EQ(spread.elements[2].written, "LONG_LIST");
+
+    const Node& units = *find(*find(*find(doc.root(), "CfgPatches"), "Tag_Pack"), "units");
+    EXPECT_EQ(units.kind, NodeKind::Array); // `units[ ]`, a blank between the brackets
+    EXPECT_EQ(units.value.elements.at(0).kind, ValueKind::Word);
+}
+
+TEST_F(HandWritten, MacroTextKnowsWhereItIsSpelled) {
+    // `side = SIDE;` reads 1, which is spelled in the #define on line 6, column 14.
+    const Value& side = value("side");
+    const auto at = static_cast<std::size_t>(side.text.data() - doc.expanded().data());
+    const quorvex::config::Span spelled = doc.spelling(at);
+    EXPECT_EQ(spelled.file, 0u);
+    EXPECT_EQ(doc.position(spelled).line, 6u);
+    EXPECT_EQ(doc.position(spelled).column, 14u);
+    // Text copied from the file is spelled where it stands.
+    const Value& ratio = value("ratio");
+    const auto ratioAt = static_cast<std::size_t>(ratio.text.data() - doc.expanded().data());
+    EXPECT_EQ(doc.position(doc.spelling(ratioAt)).line, 45u);
+}
+
+TEST(Tree, DocumentsMoveWithTheirViews) {
+    Document first = quorvex::config::parseText("a = \"x\";\r\n", "small.cpp");
+    const std::string_view before = first.root().children.at(0).value.text;
+    Document moved = std::move(first);
+    EXPECT_EQ(moved.root().children.at(0).value.text, "\"x\"");
+    EXPECT_EQ(moved.root().children.at(0).value.text.data(), before.data());
+}

@@ -1,0 +1,42 @@
+#include "store/line_index.h"
+#include "store/text_file.h"
+
+#include <gtest/gtest.h>
+
+using quorvex::store::LineIndex;
+
+// The preview's lines are the lines the text file reads as, whatever ends them; Save
+// writes them back with CR LF after each.
+TEST(LineIndex, SplitsAsTheTextFileReadsAndSavesWithCrLf) {
+    struct Case {
+        std::string text;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"", "\r\n"},                       // one empty line
+        {"a\r\n", "a\r\n"},                 // written as generated: handed back as it is
+        {"a\r\n\r\n", "a\r\n\r\n"},         // the empty line after CfgPatches
+        {"a\r\nb", "a\r\nb\r\n"},           // no final line end
+        {"a\nb\rc", "a\r\nb\r\nc\r\n"},     // LF and CR end lines too
+        {"\r\n", "\r\n"},                   // one empty line, ended
+        {"a\r\r\n", "a\r\n\r\n"},           // CR, then CR LF: two lines
+        {"a\n\r", "a\r\n\r\n"},             // LF, then CR: two lines
+        {"x\r", "x\r\n"},                   // a lone CR at the end
+        {"\xE9t\xE9\r\n", "\xE9t\xE9\r\n"}, // 8-bit bytes pass as they are
+    };
+    for (const auto& c : cases) {
+        const LineIndex index(c.text);
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < index.lineCount(); ++i)
+            lines.emplace_back(index.line(i));
+        EXPECT_EQ(lines, quorvex::store::splitLines(c.text)) << c.text;
+        EXPECT_EQ(index.crLfText(), c.saved) << c.text;
+    }
+}
+
+TEST(LineIndex, NoTextIsNoLineAtAll) {
+    const LineIndex none;
+    EXPECT_EQ(none.lineCount(), 0u);
+    EXPECT_EQ(none.crLfText(), "");
+    EXPECT_THROW(none.line(0), std::out_of_range);
+}

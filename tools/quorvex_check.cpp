@@ -1,0 +1,151 @@
+// quorvex-check: checks config files as the game will read them and lists every problem.
+
+#include "config/document.h"
+#include "config/render.h"
+#include "store/cp1252.h"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace quorvex;
+
+constexpr int kClean = 0;   // no error (warnings allowed)
+constexpr int kErrors = 1;  // at least one error, an unreadable #include among them
+constexpr int kFailure = 2; // a usage error, or a FILE that cannot be read
+
+constexpr std::string_view kUsage =
+    "usage: quorvex-check [--format=text|json] FILE...\n"
+    "\n"
+    "Checks config files (config.cpp and the files they include) and prints every problem,\n"
+    "each starting FILE:LINE:COL:. Exit status: 0 when no error is found (warnings allowed),\n"
+    "1 when any is, 2 on a usage error or a FILE that cannot be read.\n";
+
+enum class Format { Text, Json };
+
+std::string utf8(std::string_view bytes) {
+    std::string out;
+    for (char16_t c : store::fromCp1252(bytes)) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// Config text is in the 8-bit code page; JSON is UTF-8.
+std::string jsonString(std::string_view bytes) {
+    std::string out = "\"";
+    for (char c : utf8(bytes)) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
+                out += escaped;
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out + "\"";
+}
+
+std::string json(const config::Diagnostic& d) {
+    return "{\"file\":" + jsonString(d.file) + ",\"line\":" + std::to_string(d.line) +
+           ",\"column\":" + std::to_string(d.column) + ",\"length\":" + std::to_string(d.length) +
+           ",\"severity\":\"" + (d.severity == config::Severity::Error ? "error" : "warning") +
+           "\",\"code\":\"" + std::string(d.codeName()) +
+           "\",\"message\":" + jsonString(d.message) + ",\"origin\":" + jsonString(d.origin) +
+           ",\"help\":" + jsonString(d.help) + ",\"source\":" + jsonString(d.sourceLine) + "}";
+}
+
+int usageError(std::string_view what) {
+    std::fprintf(stderr, "quorvex-check: %.*s\n%.*s", static_cast<int>(what.size()), what.data(),
+                 static_cast<int>(kUsage.size()), kUsage.data());
+    return kFailure;
+}
+
+void write(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Format format = Format::Text;
+    std::vector<std::string> files;
+    bool options = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (options && arg == "--") {
+            options = false;
+        } else if (options && (arg == "--help" || arg == "-h")) {
+            write(kUsage);
+            return kClean;
+        } else if (options && arg == "--format=text") {
+            format = Format::Text;
+        } else if (options && arg == "--format=json") {
+            format = Format::Json;
+        } else if (options && arg.size() > 1 && arg.front() == '-') {
+            return usageError("unknown option " + std::string(arg));
+        } else {
+            files.emplace_back(arg);
+        }
+    }
+    if (files.empty())
+        return usageError("no FILE given");
+
+    config::ParseOptions parseOptions;
+    parseOptions.keepTree = false; // only the diagnostics are wanted
+    bool errors = false, unreadable = false, first = true;
+    if (format == Format::Json)
+        write("[");
+    for (const std::string& path : files) {
+        try {
+            const config::Document doc = config::parseFile(path, parseOptions);
+            errors = errors || doc.hasErrors();
+            for (const config::Diagnostic& d : doc.diagnostics()) {
+                if (format == Format::Text) {
+                    write(config::renderText(d));
+                } else {
+                    write(first ? "\n" : ",\n");
+                    write(json(d));
+                    first = false;
+                }
+            }
+        } catch (const config::ReadError& e) {
+            unreadable = true;
+            std::fprintf(stderr, "quorvex-check: %s\n", e.what());
+        }
+    }
+    if (format == Format::Json)
+        write(first ? "]\n" : "\n]\n");
+    std::fflush(stdout);
+    return unreadable ? kFailure : errors ? kErrors : kClean;
+}
