@@ -107,7 +107,9 @@ std::vector<Diagnostic> checkText(std::string_view text, std::string_view fileNa
     ParseOptions options;
     options.origins = origins;
     options.keepTree = false;
-    return Document::parse(TextBuffer(text), std::string(fileName), options).diagnostics();
+    // The document is gone before the text is: it may read the text where it lies.
+    return Document::parse(TextBuffer::borrowing(text), std::string(fileName), options)
+        .diagnostics();
 }
 
 } // namespace quorvex::config

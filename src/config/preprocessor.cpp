@@ -11,6 +11,11 @@ namespace {
 constexpr int kMaxIncludeDepth = 32;
 constexpr int kMaxExpansionDepth = 64;
 constexpr std::size_t kMaxTokensPerCall = 1u << 18;
+// Bounds on a whole text, so that includes or calls that multiply one another end in a
+// diagnostic instead of taking all the memory there is.
+constexpr std::size_t kMaxIncludes = 1000;
+constexpr std::size_t kMaxIncludedBytes = std::size_t{256} << 20;
+constexpr std::size_t kMaxTokensPerText = std::size_t{1} << 22;
 
 // Thrown when one macro call grows too large; the call is then left as written.
 struct ExpansionLimit {};
@@ -450,6 +455,15 @@ void Preprocessor::include(std::uint32_t file, Lexer& lexer, std::size_t hashPos
                "included file " + quoteText(resolved) + " is too large");
         return;
     }
+    if (included_ == kMaxIncludes || text->size() > kMaxIncludedBytes - includedBytes_) {
+        report(Code::IncludeDepth, file, nameBegin, nameEnd,
+               "`#include` of " + quoteText(resolved) + " goes past " +
+                   std::to_string(kMaxIncludes) + " included files or " +
+                   std::to_string(kMaxIncludedBytes >> 20) + " MB of included text");
+        return;
+    }
+    ++included_;
+    includedBytes_ += text->size();
     const auto index = static_cast<std::uint32_t>(files_.size());
     files_.push_back(std::make_unique<SourceFile>(resolved, TextBuffer(*text)));
     logical_.emplace_back(files_.back()->text());
@@ -609,7 +623,8 @@ std::vector<PPToken> Preprocessor::expandMacro(Macro& macro, const Arguments& ar
         replaced = std::move(joined);
     }
     produced_ += replaced.size();
-    if (produced_ > kMaxTokensPerCall)
+    producedInText_ += replaced.size();
+    if (produced_ > kMaxTokensPerCall || producedInText_ > kMaxTokensPerText)
         throw ExpansionLimit{};
 
     macro.busy = true;

@@ -107,7 +107,10 @@ private:
     std::uint64_t lengths_ = 0; // bit n: a macro name of length n (63: longer)
     std::vector<Conditional> conditionals_;
     Site site_{};
-    std::size_t produced_ = 0; // tokens made for the current call
+    std::size_t produced_ = 0;       // tokens made for the current call
+    std::size_t producedInText_ = 0; // and for all calls of the text
+    std::size_t included_ = 0;       // files read by #include
+    std::size_t includedBytes_ = 0;  // and their bytes
     Expansion out_;
 };
 

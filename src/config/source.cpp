@@ -1,8 +1,10 @@
 #include "source.h"
 
+#include "store/file_layer.h"
+#include "store/store_error.h"
+
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 
 namespace quorvex::config {
@@ -53,44 +55,23 @@ std::string_view SourceFile::lineText(std::uint32_t line) const {
 }
 
 std::optional<TextBuffer> readFileBytes(const std::string& path, std::string& error) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        error = std::strerror(errno);
-        return std::nullopt;
-    }
-    TextBuffer text;
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-        const long size = std::ftell(f);
-        std::rewind(f);
-        if (size > 0 && static_cast<unsigned long>(size) <= kMaxText)
-            text.reserve(static_cast<std::size_t>(size) + 1); // one more to see the end at once
-    }
-    bool failed = false;
-    for (;;) {
-        if (text.capacity() - text.size() < 4096)
-            text.reserve(text.size() + (1 << 16));
-        const std::size_t at = text.size();
-        const std::size_t room = text.capacity() - at;
-        text.resize(at + room);
-        const std::size_t got = std::fread(text.data() + at, 1, room, f);
-        text.resize(at + got);
-        if (got < room) {
-            failed = std::ferror(f) != 0;
-            break;
-        }
-        if (text.size() > kMaxText) {
-            std::fclose(f);
+    try {
+        store::File file("Read", path, store::File::Mode::ReadOnly);
+        const auto size = static_cast<std::uint64_t>(file.size()); // a folder is refused
+        if (size > kMaxText) {
             error = "file too large";
             return std::nullopt;
         }
-    }
-    const int savedErrno = errno;
-    std::fclose(f);
-    if (failed) {
-        error = std::strerror(savedErrno);
+        TextBuffer text;
+        text.resize(static_cast<std::size_t>(size));
+        if (size > 0)
+            file.readExact(0, text.data(), text.size());
+        file.close();
+        return text;
+    } catch (const store::StoreError& e) {
+        error = e.reason();
         return std::nullopt;
     }
-    return text;
 }
 
 std::optional<std::string> readFileFromDisk(const std::string& path, std::string& error) {

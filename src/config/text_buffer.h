@@ -5,13 +5,15 @@
 
 namespace quorvex::config {
 
-// The bytes of a whole text in one block. Large blocks are asked for in huge pages where
-// the system offers them: filling a 10 MB text then costs a few page faults instead of
-// thousands, and on some machines those faults are most of the time a check takes.
+// The bytes of a whole text in one block, grown by half again whenever it is full. A
+// buffer may also borrow bytes that lie elsewhere, so that a text already in memory is
+// checked without a copy of it; any change makes a borrowing buffer a copy of its own first.
 class TextBuffer {
 public:
     TextBuffer() = default;
     explicit TextBuffer(std::string_view text);
+    // Reads `text` where it lies; the bytes must outlive the buffer.
+    static TextBuffer borrowing(std::string_view text);
     TextBuffer(TextBuffer&& other) noexcept;
     TextBuffer& operator=(TextBuffer&& other) noexcept;
     TextBuffer(const TextBuffer&) = delete;
@@ -23,7 +25,7 @@ public:
     void push_back(char c);
     void resize(std::size_t size); // new bytes are not set
 
-    char* data() { return data_; }
+    char* data(); // makes a borrowing buffer a copy of its own
     const char* data() const { return data_; }
     std::size_t size() const { return size_; }
     std::size_t capacity() const { return capacity_; }
@@ -33,13 +35,12 @@ public:
     operator std::string_view() const { return view(); }
 
 private:
-    void release();
+    bool borrows() const { return data_ && !block_; }
 
     char* data_ = nullptr;
     std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
-    void* block_ = nullptr;     // what was allocated: a mapping, or memory from malloc
-    std::size_t blockSize_ = 0; // 0 for malloc
+    std::size_t capacity_ = 0; // 0 while it borrows
+    char* block_ = nullptr;    // what it owns, from malloc
 };
 
 } // namespace quorvex::config

@@ -6,7 +6,6 @@
 
 #include "entry_type.h"
 #include "generated_text.h"
-#include "line_pieces.h"
 #include "section_tables.h"
 #include "types_present.h"
 
@@ -31,11 +30,11 @@ void writeAmmo(const store::Record& r, GeneratedText& out) {
     const int type = entryTypeNumber(r.text(kAmmoType));
     if (type >= 0 && static_cast<std::size_t>(type) < kAmmoHeading.bases.size())
         out.from(kAmmoName).line(
-            cat({kEntryHeading, r.text(kAmmoName), kAmmoHeading.join, kAmmoHeading.bases[type]}));
+            {kEntryHeading, r.text(kAmmoName), kAmmoHeading.join, kAmmoHeading.bases[type]});
     out.line(kEntryOpen);
     for (const PropertyLine& p : kAmmoLines)
         if (const auto value = r.text(p.field); !value.empty())
-            out.from(p.field).line(propertyLine(kPropertyIndent, p, value));
+            writeProperty(out.from(p.field), kPropertyIndent, p, value);
     out.line(kEntryClose);
 }
 
@@ -80,12 +79,11 @@ void writeCfgWeapons(const RecordSource& records, store::LineSink& sink) {
         if (const auto type = weaponType(r))
             base = kWeaponHeading.bases[*type];
         out.beginEntry(Section::Weapons, r.text(kWeaponName));
-        out.from(kWeaponName)
-            .line(cat({kEntryHeading, r.text(kWeaponName), kWeaponHeading.join, base}));
+        out.from(kWeaponName).line({kEntryHeading, r.text(kWeaponName), kWeaponHeading.join, base});
         out.line(kEntryOpen);
         for (const PropertyLine& p : kWeaponLines)
             if (const auto value = r.text(p.field); !value.empty())
-                out.from(p.field).line(propertyLine(kPropertyIndent, p, value));
+                writeProperty(out.from(p.field), kPropertyIndent, p, value);
         out.line(kEntryClose);
     });
     out.line(kSectionClose);

@@ -79,6 +79,15 @@ GeneratedText& GeneratedText::of(store::LineSink& sink, std::optional<GeneratedT
 
 void GeneratedText::line(std::string_view text) {
     out_.line(text);
+    passed();
+}
+
+void GeneratedText::line(std::span<const std::string_view> pieces) {
+    out_.line(pieces);
+    passed();
+}
+
+void GeneratedText::passed() {
     ++lines_;
     if (next_ && origins_)
         origins_->note(lines_, *next_);

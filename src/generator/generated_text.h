@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,7 +60,9 @@ public:
     // writer called on a plain sink (one section alone) notes nothing.
     static GeneratedText& of(store::LineSink& sink, std::optional<GeneratedText>& own);
 
+    using store::LineSink::line;
     void line(std::string_view text) override;
+    void line(std::span<const std::string_view> pieces) override;
 
     // The entry whose lines follow: its section, its name, and its position.
     void beginEntry(Section section, std::string_view name);
@@ -71,6 +74,9 @@ public:
     std::uint32_t lines() const { return lines_; }
 
 private:
+    // Counts the line just passed on and notes its source, if it was marked.
+    void passed();
+
     store::LineSink& out_;
     LineOrigins* origins_;
     std::uint32_t lines_ = 0;

@@ -1,7 +1,6 @@
 #include "generation_run.h"
 
 #include "generated_text.h"
-#include "line_pieces.h"
 #include "section_tables.h"
 #include "sections.h"
 
@@ -24,11 +23,11 @@ static_assert(std::size(kSectionWriters) == kSectionCount);
 void writeCfgPatches(const Header& h, GeneratedText& out) {
     for (std::string_view line : kPatchesOpening)
         out.line(line);
-    out.from(HeaderBox::AddonName).line(cat({kAddonHeading, h.addonName}));
+    out.from(HeaderBox::AddonName).line({kAddonHeading, h.addonName});
     out.line(kAddonOpen);
     for (const PropertyLine& p : kPatchLines) {
         const auto box = static_cast<HeaderBox>(p.field);
-        out.from(box).line(propertyLine(kPatchIndent, p, boxText(h, box)));
+        writeProperty(out.from(box), kPatchIndent, p, boxText(h, box));
     }
     for (std::string_view line : kPatchesClosing)
         out.line(line);
@@ -69,8 +68,8 @@ void writeConfig(const GenerationInput& input, const SectionRecords& records,
     GeneratedText& out = GeneratedText::of(sink, own);
     const Header& h = input.header;
     out.line(h.creatorComment);
-    out.line(cat({kDateOpening, input.date, kDateTimeJoin, input.time}));
-    out.from(HeaderBox::Comment).line(cat({kCommentOpening, h.comment}));
+    out.line({kDateOpening, input.date, kDateTimeJoin, input.time});
+    out.from(HeaderBox::Comment).line({kCommentOpening, h.comment});
     out.line("");
     if (input.writeDefines)
         for (std::string_view line : kDefineBlock)

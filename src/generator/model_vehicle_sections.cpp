@@ -5,7 +5,6 @@
 #include "sections.h"
 
 #include "generated_text.h"
-#include "line_pieces.h"
 #include "section_tables.h"
 #include "types_present.h"
 
@@ -43,12 +42,12 @@ void writeVehicle(const store::Record& r, GeneratedText& out) {
     out.line("");
     if (const auto type = vehicleType(r.text(kVehicleType)))
         out.from(kVehicleName)
-            .line(cat({kEntryHeading, r.text(kVehicleName), kVehicleHeading.join,
-                       kVehicleHeading.bases[*type]}));
+            .line({kEntryHeading, r.text(kVehicleName), kVehicleHeading.join,
+                   kVehicleHeading.bases[*type]});
     out.line(kEntryOpen);
     for (const PropertyLine& p : kVehicleLines)
         if (const auto value = r.text(p.field); !value.empty())
-            out.from(p.field).line(propertyLine(kPropertyIndent, p, value));
+            writeProperty(out.from(p.field), kPropertyIndent, p, value);
     bool anyHandler = false;
     for (std::size_t handler : kEventHandlers)
         anyHandler = anyHandler || !r.text(handler).empty();
@@ -57,7 +56,7 @@ void writeVehicle(const store::Record& r, GeneratedText& out) {
             out.line(line);
         for (const PropertyLine& p : kEventHandlerLines)
             if (const auto value = r.text(p.field); !value.empty())
-                out.from(p.field).line(propertyLine(kPropertyIndent, p, value));
+                writeProperty(out.from(p.field), kPropertyIndent, p, value);
         out.line(kEventHandlersClosing);
     }
     out.line(kEntryClose);
@@ -72,11 +71,10 @@ void writeCfgModels(const RecordSource& records, store::LineSink& sink) {
     records([&](const store::Record& r) {
         out.beginEntry(Section::Models, r.text(kModelName));
         out.from(kModelName)
-            .line(cat(
-                {kEntryHeading, r.text(kModelName), kModelHeading.join, kModelHeading.bases[0]}));
+            .line({kEntryHeading, r.text(kModelName), kModelHeading.join, kModelHeading.bases[0]});
         out.line(kEntryOpen);
         for (const PropertyLine& p : kModelLines)
-            out.from(p.field).line(propertyLine(kPropertyIndent, p, r.text(p.field)));
+            writeProperty(out.from(p.field), kPropertyIndent, p, r.text(p.field));
         out.line(kEntryClose);
     });
     out.line(kSectionClose);

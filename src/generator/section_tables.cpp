@@ -1,27 +1,64 @@
 #include "section_tables.h"
 
-#include "line_pieces.h"
-
 namespace quorvex::generator {
 
-LinePieces linePieces(std::string_view indent, const PropertyLine& line) {
+LineShape lineShape(std::string_view indent, const PropertyLine& line) {
     const std::string_view name = line.name;
     const std::string_view eq = line.equals;
+    LineShape shape;
+    const auto put = [&](std::initializer_list<std::string_view> pieces) {
+        for (const std::string_view piece : pieces)
+            shape.pieces[shape.count++] = piece;
+    };
+    const auto value = [&] { shape.value = shape.count++; };
     switch (line.form) {
     case Form::Quoted:
-        return {cat({indent, name, eq, "\""}), {}, "\";"};
+        put({indent, name, eq, "\""});
+        value();
+        put({"\";"});
+        break;
     case Form::Bare:
-        return {cat({indent, name, eq}), {}, ";"};
+        put({indent, name, eq});
+        value();
+        put({";"});
+        break;
     case Form::Braced:
-        return {cat({indent, name, "[]", eq, "{"}), {}, "};"};
+        put({indent, name, "[]", eq, "{"});
+        value();
+        put({"};"});
+        break;
     case Form::QuotedItem:
-        return {cat({indent, name, "[]", eq, "{\""}), {}, "\"};"};
+        put({indent, name, "[]", eq, "{\""});
+        value();
+        put({"\"};"});
+        break;
     case Form::Sound:
-        return {cat({indent, name, "[]", eq, "{\""}), {}, cat({"\",", line.tail, "};"})};
+        put({indent, name, "[]", eq, "{\""});
+        value();
+        put({"\",", line.tail, "};"});
+        break;
     case Form::SoundLevel:
-        return {cat({indent, name, "[]", eq, "{\""}), "\",db", cat({",", line.tail, "};"})};
+        put({indent, name, "[]", eq, "{\""});
+        value();
+        put({"\",db"});
+        shape.second = shape.count++;
+        put({",", line.tail, "};"});
+        break;
     }
-    return {};
+    return shape;
+}
+
+LinePieces linePieces(std::string_view indent, const PropertyLine& line) {
+    const LineShape shape = lineShape(indent, line);
+    const auto join = [&](std::size_t from, std::size_t to) {
+        std::string text;
+        for (std::size_t i = from; i < to; ++i)
+            text.append(shape.pieces[i]);
+        return text;
+    };
+    const std::size_t last = shape.second.value_or(shape.value);
+    return {join(0, shape.value), shape.second ? join(shape.value + 1, *shape.second) : "",
+            join(last + 1, shape.count)};
 }
 
 std::optional<std::string_view> between(std::string_view line, std::string_view opening,
@@ -32,12 +69,13 @@ std::optional<std::string_view> between(std::string_view line, std::string_view 
     return line.substr(opening.size(), line.size() - opening.size() - closing.size());
 }
 
-std::string propertyLine(std::string_view indent, const PropertyLine& line, std::string_view value,
-                         std::string_view second) {
-    const LinePieces p = linePieces(indent, line);
-    if (line.form == Form::SoundLevel)
-        return cat({p.opening, value, p.middle, second, p.closing});
-    return cat({p.opening, value, p.closing});
+void writeProperty(store::LineSink& out, std::string_view indent, const PropertyLine& line,
+                   std::string_view value, std::string_view second) {
+    LineShape shape = lineShape(indent, line);
+    shape.pieces[shape.value] = value;
+    if (shape.second)
+        shape.pieces[*shape.second] = second;
+    out.line(std::span<const std::string_view>(shape.pieces.data(), shape.count));
 }
 
 } // namespace quorvex::generator

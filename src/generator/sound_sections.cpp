@@ -3,7 +3,6 @@
 #include "sections.h"
 
 #include "generated_text.h"
-#include "line_pieces.h"
 #include "section_tables.h"
 
 #include <optional>
@@ -20,18 +19,18 @@ void writeSection(Section section, std::span<const PropertyLine> lines, const Re
     std::optional<GeneratedText> own;
     GeneratedText& out = GeneratedText::of(sink, own);
     out.line("");
-    out.line(cat({"class ", kSectionClass[static_cast<std::size_t>(section)]}));
+    out.line({"class ", kSectionClass[static_cast<std::size_t>(section)]});
     out.line("{");
     records([&](const store::Record& r) {
         out.beginEntry(section, r.text(kName));
-        out.from(kName).line(cat({kEntryHeading, r.text(kName)}));
+        out.from(kName).line({kEntryHeading, r.text(kName)});
         out.line(kEntryOpen);
         for (const PropertyLine& p : lines) {
             if (p.form == Form::SoundLevel)
-                out.from(p.field, p.second)
-                    .line(propertyLine(kPropertyIndent, p, r.text(p.field), r.text(p.second)));
+                writeProperty(out.from(p.field, p.second), kPropertyIndent, p, r.text(p.field),
+                              r.text(p.second));
             else
-                out.from(p.field).line(propertyLine(kPropertyIndent, p, r.text(p.field)));
+                writeProperty(out.from(p.field), kPropertyIndent, p, r.text(p.field));
         }
         out.line(kEntryClose);
     });

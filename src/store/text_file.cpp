@@ -13,8 +13,21 @@ constexpr std::size_t kFlushAt = 64 * 1024;
 const char* const kWriteOp = "Write text";
 } // namespace
 
+void LineSink::line(std::span<const std::string_view> pieces) {
+    std::string text;
+    for (const std::string_view piece : pieces)
+        text.append(piece);
+    line(std::string_view(text));
+}
+
 void StringSink::line(std::string_view text) {
     text_.append(text);
+    text_.append(kLineEnd);
+}
+
+void StringSink::line(std::span<const std::string_view> pieces) {
+    for (const std::string_view piece : pieces)
+        text_.append(piece);
     text_.append(kLineEnd);
 }
 
@@ -34,6 +47,14 @@ TextFileWriter::~TextFileWriter() {
 
 void TextFileWriter::line(std::string_view text) {
     buffer_.append(text);
+    buffer_.append(kLineEnd);
+    if (buffer_.size() >= kFlushAt)
+        flush();
+}
+
+void TextFileWriter::line(std::span<const std::string_view> pieces) {
+    for (const std::string_view piece : pieces)
+        buffer_.append(piece);
     buffer_.append(kLineEnd);
     if (buffer_.size() >= kFlushAt)
         flush();

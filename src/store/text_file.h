@@ -3,7 +3,9 @@
 #include "file_layer.h"
 
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,12 +17,20 @@ class LineSink {
 public:
     virtual ~LineSink() = default;
     virtual void line(std::string_view text) = 0;
+    // One line made of `pieces` joined with nothing between them. Sinks that keep text
+    // append the pieces where they keep it, so that no line is put together on its own.
+    virtual void line(std::span<const std::string_view> pieces);
+    void line(std::initializer_list<std::string_view> pieces) {
+        line(std::span<const std::string_view>(pieces.begin(), pieces.size()));
+    }
 };
 
 // Collects lines in memory, CR LF after each.
 class StringSink : public LineSink {
 public:
+    using LineSink::line;
     void line(std::string_view text) override;
+    void line(std::span<const std::string_view> pieces) override;
     const std::string& text() const { return text_; }
 
 private:
@@ -38,7 +48,9 @@ public:
     TextFileWriter(const TextFileWriter&) = delete;
     TextFileWriter& operator=(const TextFileWriter&) = delete;
 
+    using LineSink::line;
     void line(std::string_view text) override;
+    void line(std::span<const std::string_view> pieces) override;
     void close();
 
 private:
