@@ -23,7 +23,9 @@ SourceMap::Place SourceMap::place(std::size_t out) const {
     const Segment& s = segmentAt(out);
     if (s.siteLength == 0) {
         const auto at = static_cast<std::uint32_t>(s.offset + (out - s.out));
-        return {s.file, at, at + 1};
+        // The line end put after an included file that lacks one lies past its last byte.
+        const bool inFile = at < (*files_)[s.file]->text().size();
+        return {s.file, at, at + (inFile ? 1u : 0u)};
     }
     return {s.siteFile, s.siteOffset, s.siteOffset + s.siteLength};
 }
