@@ -62,8 +62,8 @@ std::vector<Figure> figures() {
         // Start-up to an idle window, beside a bare Qt Widgets window.
         {"startup_wall", "startup", Quotient::Time, 1.5},
         {"startup_memory", "startup", Quotient::Memory, 1.3},
-        // The config checker over a whole generated config, beside zlib compressing the
-        // same bytes; and over ten copies of a config beside ten runs over one.
+        // quorvex-check over a whole generated config beside gzip -6 of the same file, both
+        // as programs; and the check of ten copies of a config beside ten checks of one.
         {"check_config_1MB", "check_config_1MB", Quotient::Time, 1.0},
         {"check_config_10MB", "check_config_10MB", Quotient::Time, 1.0},
         {"check_config_linear_10x", "check_config_linear_10x", Quotient::Time, 1.3},

@@ -1,7 +1,8 @@
-// The config checker over a whole generated config (every section filled), beside zlib
-// compressing the same bytes: another single pass over a text that every machine has, so
-// the quotient means the same on a fast or a slow one. And the checker over ten times the
-// text beside ten runs over the text: its time grows with the text and no faster.
+// quorvex-check over a whole generated config (every section filled), as a program of its
+// own, beside `gzip -6 -c` of the same file: another single pass over a text that every
+// machine has, so the quotient means the same on a fast or a slow one; both in processor
+// time. And the check over ten times the text beside ten checks of the text: its time grows
+// with the text and no faster.
 
 #include "benches.h"
 #include "fixtures.h"
@@ -11,8 +12,6 @@
 #include "generator/generation_run.h"
 #include "store/text_file.h"
 #include "store/working_files.h"
-
-#include <QByteArray>
 
 #include <algorithm>
 #include <stdexcept>
@@ -55,21 +54,22 @@ std::string configOfAbout(std::size_t bytes) {
 } // namespace
 
 void registerCheckerBenchmarks() {
-    for (const auto& [name, bytes] : {std::pair{"1MB", std::size_t{1} << 20},
-                                      std::pair{"10MB", std::size_t{10} << 20}}) {
+    for (const auto& [name, bytes] :
+         {std::pair{"1MB", std::size_t{1} << 20}, std::pair{"10MB", std::size_t{10} << 20}}) {
         registerPair(std::string("check_config_") + name, [bytes](benchmark::State& state) {
-            const std::string text = configOfAbout(bytes);
+            TempDir dir;
+            const std::string file = dir.file("config.cpp");
+            rawWrite(file, configOfAbout(bytes), false);
+            const std::string gzip = programOnPath("gzip");
+            const std::string checker = programDir() + "/quorvex-check";
             comparePair(
                 state, kRounds,
                 [&] {
-                    return timed([&] {
-                        const QByteArray packed = qCompress(
-                            reinterpret_cast<const uchar*>(text.data()),
-                            static_cast<qsizetype>(text.size()));
-                        benchmark::DoNotOptimize(packed.data());
-                    });
+                    return runProcess({gzip, "-6", "-c", file}, dir.path(), true, true);
                 },
-                [&] { return timed([&] { check(text); }); });
+                [&] {
+                    return runProcess({checker, file}, dir.path(), true, true);
+                });
         });
     }
     registerPair("check_config_linear_10x", [](benchmark::State& state) {

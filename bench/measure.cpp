@@ -94,7 +94,7 @@ double processorSeconds() {
 }
 
 Sample runProcess(const std::vector<std::string>& argv, const std::string& workDir,
-                  bool processorTime) {
+                  bool processorTime, bool discardOutput) {
     std::vector<char*> args;
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
@@ -111,6 +111,8 @@ Sample runProcess(const std::vector<std::string>& argv, const std::string& workD
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+    if (discardOutput)
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     const auto start = std::chrono::steady_clock::now();
     const int error = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data());
@@ -134,9 +136,25 @@ Sample runProcess(const std::vector<std::string>& argv, const std::string& workD
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error(argv[0] + " " + (argv.size() > 1 ? argv[1] : "") +
                                  " failed with status " + std::to_string(status));
-    const double kib = std::strtod(readWholeFile(peakFile).c_str(), nullptr);
-    std::filesystem::remove(peakFile);
+    double kib = 0;
+    if (std::filesystem::exists(peakFile)) {
+        kib = std::strtod(readWholeFile(peakFile).c_str(), nullptr);
+        std::filesystem::remove(peakFile);
+    }
     return {seconds, kib};
+}
+
+std::string programOnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    for (std::size_t start = 0; start <= dirs.size();) {
+        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+        const std::string candidate = dirs.substr(start, end - start) + "/" + name;
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
+    }
+    throw std::runtime_error(name + " is not on PATH");
 }
 
 void reportPeakMemory() {

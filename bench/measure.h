@@ -46,9 +46,12 @@ void registerPair(const std::string& name, std::function<void(benchmark::State&)
 
 // A program run to its end: its wall time (or, with `processorTime`, the processor time it
 // spent) and its peak resident memory, which the program reports itself with
-// reportPeakMemory() as it ends.
+// reportPeakMemory() as it ends (0 for a program that does not). With `discardOutput` its
+// standard output goes nowhere.
 Sample runProcess(const std::vector<std::string>& argv, const std::string& workDir,
-                  bool processorTime = false);
+                  bool processorTime = false, bool discardOutput = false);
+// The path of a program found on PATH, as a shell finds it.
+std::string programOnPath(const std::string& name);
 inline constexpr char kPeakMemoryVariable[] = "QUORVEX_BENCH_PEAK_FILE";
 void reportPeakMemory();
 
