@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch root as a package would (prefix /usr) and checks what
-# lands there: the program, its help documents where the program looks for them, and the
+# lands there: the program and the checker, its help documents where the program looks for them, and the
 # desktop entry, icons and metadata as the desktop's own validators see them.
 #   check_install.sh BUILD_DIR BIN_DIR HELP_FROM_BIN
 set -euo pipefail
@@ -18,6 +18,18 @@ fail() {
 usr=$root/usr
 id=org.quorvex.Quorvex
 [ -x "$usr/$bindir/quorvex" ] || fail "no program at usr/$bindir/quorvex"
+# The checker beside it, as a build script runs it: 0 for a clean config, 1 for a broken one.
+check=$usr/$bindir/quorvex-check
+if [ -x "$check" ]; then
+  printf 'class CfgPatches\r\n{\r\n};\r\n' >"$root/clean.cpp"
+  printf 'class CfgPatches\r\n{\r\n' >"$root/broken.cpp"
+  "$check" "$root/clean.cpp" >/dev/null || fail "quorvex-check refused a clean config"
+  status=0
+  "$check" "$root/broken.cpp" >/dev/null || status=$?
+  [ "$status" -eq 1 ] || fail "quorvex-check exited $status on a broken config, not 1"
+else
+  fail "no checker at usr/$bindir/quorvex-check"
+fi
 
 # The program looks for the installed documents at this path from its own folder.
 help=$usr/$bindir/$help_from_bin

@@ -35,6 +35,9 @@ program=$scratch/root/usr/bin/quorvex
 got=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --version 2>&1) ||
   fail "--version failed: $got"
 [ "$got" = "quorvex $version" ] || fail "--version printed '$got', not 'quorvex $version'"
+printf 'class CfgPatches\r\n{\r\n};\r\n' >"$scratch/clean.cpp"
+"$scratch/root/usr/bin/quorvex-check" "$scratch/clean.cpp" >/dev/null ||
+  fail "the packaged quorvex-check refused a clean config"
 
 [ "$failures" -eq 0 ] && echo "package $(basename "$deb") unpacks and runs"
 exit "$failures"
