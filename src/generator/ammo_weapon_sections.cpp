@@ -6,6 +6,7 @@
 
 #include "entry_type.h"
 #include "generated_text.h"
+#include "property_lines.h"
 #include "section_tables.h"
 #include "types_present.h"
 
@@ -21,7 +22,7 @@ constexpr std::size_t kAmmoType = store::ammo_field::kEntryType;
 constexpr std::size_t kWeaponName = store::weapon_field::kEntryName;
 constexpr std::size_t kWeaponType = store::weapon_field::kEntryType;
 
-void writeAmmo(const store::Record& r, GeneratedText& out) {
+void writeAmmo(const store::Record& r, const PropertyLines& properties, GeneratedText& out) {
     out.beginEntry(Section::Ammo, r.text(kAmmoName));
     out.line("");
     for (std::string_view line : kAmmoBaseList)
@@ -32,9 +33,7 @@ void writeAmmo(const store::Record& r, GeneratedText& out) {
         out.from(kAmmoName).line(
             {kEntryHeading, r.text(kAmmoName), kAmmoHeading.join, kAmmoHeading.bases[type]});
     out.line(kEntryOpen);
-    for (const PropertyLine& p : kAmmoLines)
-        if (const auto value = r.text(p.field); !value.empty())
-            writeProperty(out.from(p.field), kPropertyIndent, p, value);
+    properties.write(out, r);
     out.line(kEntryClose);
 }
 
@@ -52,7 +51,8 @@ void writeCfgAmmo(const RecordSource& records, store::LineSink& sink) {
     GeneratedText& out = GeneratedText::of(sink, own);
     for (std::string_view line : kAmmoOpening)
         out.line(line);
-    records([&](const store::Record& r) { writeAmmo(r, out); });
+    const PropertyLines properties(kPropertyIndent, kAmmoLines, PropertyLines::Empty::Skipped);
+    records([&](const store::Record& r) { writeAmmo(r, properties, out); });
     out.line(kSectionClose);
     out.line("");
 }
@@ -75,15 +75,14 @@ void writeCfgWeapons(const RecordSource& records, store::LineSink& sink) {
 
     // A type outside the list keeps the base of the weapon written before it.
     std::string_view base;
+    const PropertyLines properties(kPropertyIndent, kWeaponLines, PropertyLines::Empty::Skipped);
     records([&](const store::Record& r) {
         if (const auto type = weaponType(r))
             base = kWeaponHeading.bases[*type];
         out.beginEntry(Section::Weapons, r.text(kWeaponName));
         out.from(kWeaponName).line({kEntryHeading, r.text(kWeaponName), kWeaponHeading.join, base});
         out.line(kEntryOpen);
-        for (const PropertyLine& p : kWeaponLines)
-            if (const auto value = r.text(p.field); !value.empty())
-                writeProperty(out.from(p.field), kPropertyIndent, p, value);
+        properties.write(out, r);
         out.line(kEntryClose);
     });
     out.line(kSectionClose);

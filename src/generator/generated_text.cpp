@@ -89,9 +89,10 @@ void GeneratedText::line(std::span<const std::string_view> pieces) {
 
 void GeneratedText::passed() {
     ++lines_;
-    if (next_ && origins_)
+    if (next_) {
         origins_->note(lines_, *next_);
-    next_.reset();
+        next_.reset();
+    }
 }
 
 void GeneratedText::beginEntry(Section section, std::string_view name) {
@@ -103,14 +104,15 @@ void GeneratedText::beginEntry(Section section, std::string_view name) {
 }
 
 GeneratedText& GeneratedText::from(std::size_t field, std::optional<std::size_t> alsoField) {
-    if (section_)
+    if (origins_ && section_)
         next_ =
             LineSource{section_, entries_[static_cast<std::size_t>(*section_)], field, alsoField};
     return *this;
 }
 
 GeneratedText& GeneratedText::from(HeaderBox box) {
-    next_ = LineSource{std::nullopt, 0, static_cast<std::size_t>(box), std::nullopt};
+    if (origins_)
+        next_ = LineSource{std::nullopt, 0, static_cast<std::size_t>(box), std::nullopt};
     return *this;
 }
 

@@ -5,6 +5,7 @@
 #include "sections.h"
 
 #include "generated_text.h"
+#include "property_lines.h"
 #include "section_tables.h"
 #include "types_present.h"
 
@@ -37,7 +38,13 @@ std::optional<std::size_t> vehicleType(std::string_view text) {
     return type;
 }
 
-void writeVehicle(const store::Record& r, GeneratedText& out) {
+// The vehicle's attribute lines and its event handler lines.
+struct VehicleLines {
+    PropertyLines attributes{kPropertyIndent, kVehicleLines, PropertyLines::Empty::Skipped};
+    PropertyLines handlers{kPropertyIndent, kEventHandlerLines, PropertyLines::Empty::Skipped};
+};
+
+void writeVehicle(const store::Record& r, const VehicleLines& lines, GeneratedText& out) {
     out.beginEntry(Section::Vehicles, r.text(kVehicleName));
     out.line("");
     if (const auto type = vehicleType(r.text(kVehicleType)))
@@ -45,18 +52,14 @@ void writeVehicle(const store::Record& r, GeneratedText& out) {
             .line({kEntryHeading, r.text(kVehicleName), kVehicleHeading.join,
                    kVehicleHeading.bases[*type]});
     out.line(kEntryOpen);
-    for (const PropertyLine& p : kVehicleLines)
-        if (const auto value = r.text(p.field); !value.empty())
-            writeProperty(out.from(p.field), kPropertyIndent, p, value);
+    lines.attributes.write(out, r);
     bool anyHandler = false;
     for (std::size_t handler : kEventHandlers)
         anyHandler = anyHandler || !r.text(handler).empty();
     if (anyHandler) {
         for (std::string_view line : kEventHandlersOpening)
             out.line(line);
-        for (const PropertyLine& p : kEventHandlerLines)
-            if (const auto value = r.text(p.field); !value.empty())
-                writeProperty(out.from(p.field), kPropertyIndent, p, value);
+        lines.handlers.write(out, r);
         out.line(kEventHandlersClosing);
     }
     out.line(kEntryClose);
@@ -68,13 +71,13 @@ void writeCfgModels(const RecordSource& records, store::LineSink& sink) {
     GeneratedText& out = GeneratedText::of(sink, own);
     for (std::string_view line : kModelsOpening)
         out.line(line);
+    const PropertyLines properties(kPropertyIndent, kModelLines, PropertyLines::Empty::Written);
     records([&](const store::Record& r) {
         out.beginEntry(Section::Models, r.text(kModelName));
         out.from(kModelName)
             .line({kEntryHeading, r.text(kModelName), kModelHeading.join, kModelHeading.bases[0]});
         out.line(kEntryOpen);
-        for (const PropertyLine& p : kModelLines)
-            writeProperty(out.from(p.field), kPropertyIndent, p, r.text(p.field));
+        properties.write(out, r);
         out.line(kEntryClose);
     });
     out.line(kSectionClose);
@@ -94,7 +97,8 @@ void writeCfgVehicles(const RecordSource& records, store::LineSink& sink) {
     writeChain(kChainRows[(present.to_ulong() >> 1) & 0xF].groups, out);
     out.line("");
 
-    records([&](const store::Record& r) { writeVehicle(r, out); });
+    const VehicleLines lines;
+    records([&](const store::Record& r) { writeVehicle(r, lines, out); });
     out.line(kSectionClose);
     out.line("");
 }

@@ -69,9 +69,16 @@ std::optional<std::string_view> between(std::string_view line, std::string_view 
     return line.substr(opening.size(), line.size() - opening.size() - closing.size());
 }
 
-void writeProperty(store::LineSink& out, std::string_view indent, const PropertyLine& line,
-                   std::string_view value, std::string_view second) {
-    LineShape shape = lineShape(indent, line);
+std::vector<LineShape> lineShapes(std::string_view indent, std::span<const PropertyLine> lines) {
+    std::vector<LineShape> shapes;
+    shapes.reserve(lines.size());
+    for (const PropertyLine& line : lines)
+        shapes.push_back(lineShape(indent, line));
+    return shapes;
+}
+
+void writeProperty(store::LineSink& out, LineShape shape, std::string_view value,
+                   std::string_view second) {
     shape.pieces[shape.value] = value;
     if (shape.second)
         shape.pieces[*shape.second] = second;

@@ -3,6 +3,7 @@
 #include "sections.h"
 
 #include "generated_text.h"
+#include "property_lines.h"
 #include "section_tables.h"
 
 #include <optional>
@@ -21,17 +22,12 @@ void writeSection(Section section, std::span<const PropertyLine> lines, const Re
     out.line("");
     out.line({"class ", kSectionClass[static_cast<std::size_t>(section)]});
     out.line("{");
+    const PropertyLines properties(kPropertyIndent, lines, PropertyLines::Empty::Written);
     records([&](const store::Record& r) {
         out.beginEntry(section, r.text(kName));
         out.from(kName).line({kEntryHeading, r.text(kName)});
         out.line(kEntryOpen);
-        for (const PropertyLine& p : lines) {
-            if (p.form == Form::SoundLevel)
-                writeProperty(out.from(p.field, p.second), kPropertyIndent, p, r.text(p.field),
-                              r.text(p.second));
-            else
-                writeProperty(out.from(p.field), kPropertyIndent, p, r.text(p.field));
-        }
+        properties.write(out, r);
         out.line(kEntryClose);
     });
     out.line(kSectionClose);

@@ -7,10 +7,6 @@
 
 namespace quorvex::store {
 
-// The text that a field's bytes hold (the length byte, then the characters it counts); a
-// raw field's bytes are its text.
-std::string_view fieldText(const FieldSpec& spec, std::string_view fieldBytes);
-
 // One record: its bytes and the layout that gives them meaning. Text fields hold bytes of
 // the 8-bit code page; storing cuts a text to the field's capacity.
 class Record {

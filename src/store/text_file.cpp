@@ -3,13 +3,14 @@
 #include "file_layer.h"
 #include "store_error.h"
 
+#include <cstring>
 #include <string>
 
 namespace quorvex::store {
 
 namespace {
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::size_t kFlushAt = 64 * 1024;
+constexpr std::size_t kBlockBytes = 64 * 1024; // handed to the system at once
 const char* const kWriteOp = "Write text";
 } // namespace
 
@@ -32,7 +33,8 @@ void StringSink::line(std::span<const std::string_view> pieces) {
 }
 
 TextFileWriter::TextFileWriter(std::string path)
-    : file_(std::make_unique<File>(kWriteOp, std::move(path), File::Mode::CreateTruncate)) {}
+    : file_(std::make_unique<File>(kWriteOp, std::move(path), File::Mode::CreateTruncate)),
+      buffer_(kBlockBytes, '\0') {}
 
 TextFileWriter::~TextFileWriter() {
     if (!file_)
@@ -46,24 +48,32 @@ TextFileWriter::~TextFileWriter() {
 }
 
 void TextFileWriter::line(std::string_view text) {
-    buffer_.append(text);
-    buffer_.append(kLineEnd);
-    if (buffer_.size() >= kFlushAt)
-        flush();
+    const std::string_view pieces[] = {text};
+    line(pieces);
 }
 
 void TextFileWriter::line(std::span<const std::string_view> pieces) {
+    std::size_t length = kLineEnd.size();
     for (const std::string_view piece : pieces)
-        buffer_.append(piece);
-    buffer_.append(kLineEnd);
-    if (buffer_.size() >= kFlushAt)
+        length += piece.size();
+    if (used_ + length > buffer_.size()) {
         flush();
+        if (length > buffer_.size())
+            buffer_.resize(length);
+    }
+    char* at = buffer_.data() + used_;
+    for (const std::string_view piece : pieces) {
+        std::memcpy(at, piece.data(), piece.size());
+        at += piece.size();
+    }
+    std::memcpy(at, kLineEnd.data(), kLineEnd.size());
+    used_ += length;
 }
 
 void TextFileWriter::flush() {
-    file_->writeAll(written_, buffer_.data(), buffer_.size());
-    written_ += static_cast<FileOffset>(buffer_.size());
-    buffer_.clear();
+    file_->writeAll(written_, buffer_.data(), used_);
+    written_ += static_cast<FileOffset>(used_);
+    used_ = 0;
 }
 
 void TextFileWriter::close() {

@@ -58,7 +58,8 @@ private:
 
     std::unique_ptr<File> file_; // null once closed
     FileOffset written_ = 0;
-    std::string buffer_;
+    std::string buffer_; // the block being filled, of which used_ bytes are lines
+    std::size_t used_ = 0;
 };
 
 // Creates an empty text file, or cuts an existing one to length 0.

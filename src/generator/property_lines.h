@@ -1,0 +1,29 @@
+#pragma once
+
+#include "generated_text.h"
+#include "section_tables.h"
+
+#include "store/record.h"
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace quorvex::generator {
+
+// The property lines of one table, written for record after record: each line's shape is
+// made once for the section, and each line is marked with the field it holds.
+class PropertyLines {
+public:
+    enum class Empty { Skipped, Written };
+
+    PropertyLines(std::string_view indent, std::span<const PropertyLine> lines, Empty empty);
+    void write(GeneratedText& out, const store::Record& r) const;
+
+private:
+    std::span<const PropertyLine> lines_;
+    std::vector<LineShape> shapes_;
+    Empty empty_;
+};
+
+} // namespace quorvex::generator
