@@ -12,6 +12,7 @@
 #include "config/document.h"
 #include "editors/action_guard.h"
 #include "editors/ammo_weapon_pages.h"
+#include "editors/entry_page.h"
 #include "editors/model_page.h"
 #include "editors/sound_pages.h"
 #include "editors/text.h"
@@ -67,7 +68,7 @@ TForm1::TForm1(Services& services, QWidget* parent)
     auto* weapons = new editors::WeaponPage(ui_->WeaponsPanel, services_, paths_);
 
     // Each section's switch, panel, entry list (the pages have built their lists), working
-    // file, and what New Config File and Open Config File do to its page.
+    // file and page.
     using store::WorkingFile;
     const struct {
         Section section;
@@ -75,27 +76,22 @@ TForm1::TForm1(Services& services, QWidget* parent)
         QWidget* panel;
         const char* entries;
         WorkingFile file;
-        std::function<void()> resetPage;
-        std::function<void(const store::Record&)> loadEntry;
+        editors::EntryPage* page;
     } sections[] = {
         {Section::Models, ui_->CheckBox7, ui_->ModelPanel, "ModelListbox1", WorkingFile::Models,
-         [models] { models->reset(); }, [models](const store::Record& r) { models->load(r); }},
+         models},
         {Section::Vehicles, ui_->CheckBox6, ui_->VehiclePanel, "ListBox7", WorkingFile::Vehicles,
-         [vehicles] { vehicles->reset(); },
-         [vehicles](const store::Record& r) { vehicles->load(r); }},
+         vehicles},
         {Section::Sounds, ui_->CheckBox10, ui_->SoundsPanel, "ListBox1", WorkingFile::Sounds,
-         [sounds] { sounds->reset(); }, [sounds](const store::Record& r) { sounds->load(r); }},
-        {Section::Music, ui_->CheckBox11, ui_->MusicPanel, "ListBox2", WorkingFile::Music,
-         [music] { music->reset(); }, [music](const store::Record& r) { music->load(r); }},
-        {Section::Ammo, ui_->CheckBox8, ui_->AmmoPanel, "ListBox5", WorkingFile::Ammo,
-         [ammo] { ammo->reset(); }, [ammo](const store::Record& r) { ammo->load(r); }},
+         sounds},
+        {Section::Music, ui_->CheckBox11, ui_->MusicPanel, "ListBox2", WorkingFile::Music, music},
+        {Section::Ammo, ui_->CheckBox8, ui_->AmmoPanel, "ListBox5", WorkingFile::Ammo, ammo},
         {Section::Weapons, ui_->CheckBox9, ui_->WeaponsPanel, "ListBox3", WorkingFile::Weapons,
-         [weapons] { weapons->reset(); }, [weapons](const store::Record& r) { weapons->load(r); }},
+         weapons},
     };
     for (const auto& s : sections) {
         auto* entries = s.panel->findChild<QListWidget*>(QLatin1String(s.entries));
-        switches_[static_cast<std::size_t>(s.section)] = {s.box,  s.panel,     entries,
-                                                          s.file, s.resetPage, s.loadEntry};
+        switches_[static_cast<std::size_t>(s.section)] = {s.box, s.panel, entries, s.file, s.page};
         s.panel->hide();
         // Named after its page, as a screen reader says it: "CfgSounds entries".
         const int tab = ui_->TabbedNotebook1->indexOf(s.panel->parentWidget());
@@ -373,7 +369,7 @@ void TForm1::clearConfig() {
         paths_.create(file.file);
         for (const auto& s : switches_)
             if (s.file == file.file)
-                s.resetPage();
+                s.page->reset();
     }
     ui_->Memo1->clearLines();
     for (QLineEdit* box : {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4, ui_->Edit5, ui_->Edit7})
@@ -422,7 +418,7 @@ void TForm1::loadConfig(const generator::OpenedConfig& opened) {
     // the load there, with the entries before it in place on their pages.
     for (std::size_t s = 0; s < generator::kSectionCount; ++s)
         for (const store::Record& record : opened.entries[s])
-            switches_[s].loadEntry(record);
+            switches_[s].page->load(record);
 }
 
 void TForm1::showOpenProblems(const generator::OpenedConfig& opened) {

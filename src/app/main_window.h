@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QWindow>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,6 +22,10 @@ class QListWidget;
 
 namespace Ui {
 class TForm1;
+}
+
+namespace quorvex::editors {
+class EntryPage;
 }
 
 namespace quorvex::app {
@@ -90,15 +93,13 @@ protected:
 
 private:
     // A section's check box, the panel that carries its page, the page's entry list, its
-    // working file, what New Config File does to the page once that file is empty, and Open
-    // Config File's Add of a record read from a config.
+    // working file, and the page.
     struct SectionSwitch {
         QCheckBox* box = nullptr;
         QWidget* panel = nullptr;
         QListWidget* entries = nullptr;
         store::WorkingFile file{};
-        std::function<void()> resetPage;
-        std::function<void(const store::Record&)> loadEntry;
+        editors::EntryPage* page = nullptr;
     };
 
     void applySwitch(generator::Section section);

@@ -3,9 +3,9 @@
 #include "attribute_editor.h"
 #include "dialogs.h"
 #include "entry_list.h"
+#include "entry_page.h"
 #include "type_list.h"
 
-#include <QObject>
 #include <QString>
 
 #include <span>
@@ -48,7 +48,7 @@ struct AttributeEntryPageSetup {
 // A page of entries that have a name, a base type and attributes: the entry list with its
 // name box and type list in the upper half, the selected entry's attributes in the lower.
 // The ammunition and weapon pages are this page with their own controls and texts.
-class AttributeEntryPage : public QObject {
+class AttributeEntryPage : public EntryPage {
 public:
     // What the value label reads after an Add, and after an entry is selected.
     static inline const QString kValueAfterAdd = QStringLiteral("[No Value Assigned]");
@@ -57,10 +57,10 @@ public:
 
     // New Config File, once the working file is empty: the list, the boxes and the labels
     // back to no selection. The type choice and the picked attribute stay.
-    void reset();
+    void reset() override;
     // Open Config File: appends an entry read from a config, as Add appends one; the
     // list shows the name the record holds.
-    void load(const store::Record& record);
+    void load(const store::Record& record) override;
 
 protected:
     AttributeEntryPage(Dialogs& dialogs, AttributeEntryPageSetup setup);

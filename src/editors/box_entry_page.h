@@ -2,8 +2,8 @@
 
 #include "dialogs.h"
 #include "entry_list.h"
+#include "entry_page.h"
 
-#include <QObject>
 #include <QString>
 
 #include <vector>
@@ -43,13 +43,13 @@ struct BoxEntryPageSetup {
 
 // A page whose entries are made of edit boxes alone: add, change, delete and select, with
 // the list kept in step with the record file.
-class BoxEntryPage : public QObject {
+class BoxEntryPage : public EntryPage {
 public:
     // Empties the list and the boxes and shows no selection (New Config File).
-    void reset();
+    void reset() override;
     // Open Config File: appends an entry read from a config, as Add appends one; the
     // list shows the name the record holds.
-    void load(const store::Record& record);
+    void load(const store::Record& record) override;
 
 protected:
     BoxEntryPage(Dialogs& dialogs, BoxEntryPageSetup setup);

@@ -3,11 +3,10 @@
 #include "attribute_editor.h"
 #include "dialogs.h"
 #include "entry_list.h"
+#include "entry_page.h"
 #include "type_list.h"
 
 #include "store/working_files.h"
-
-#include <QObject>
 
 #include <memory>
 
@@ -21,7 +20,7 @@ namespace quorvex::editors {
 
 // The CfgVehicles page, set up on the main window's VehiclePanel: vehicles with their type
 // and event handlers in the upper half, the selected vehicle's attributes in the lower.
-class VehiclePage : public QObject {
+class VehiclePage : public EntryPage {
 public:
     VehiclePage(QWidget* panel, Dialogs& dialogs, const store::WorkingPaths& paths);
     ~VehiclePage() override;
@@ -36,10 +35,10 @@ public:
     // Back to no selected vehicle: boxes, type, selection and status labels.
     void resetPage();
     // New Config File: the list emptied, then the page reset.
-    void reset();
+    void reset() override;
     // Open Config File: appends an entry read from a config, as Add appends one; the
     // list shows the name the record holds.
-    void load(const store::Record& record);
+    void load(const store::Record& record) override;
 
 private:
     VehiclePage(std::unique_ptr<Ui::VehiclePanel> ui, QWidget* panel, Dialogs& dialogs,
