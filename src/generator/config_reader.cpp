@@ -138,121 +138,95 @@ void skipLines(LineCursor& in, const auto& table) {
     }
 }
 
+// Reads a section's entries up to its closing line: each is what `before` takes, its
+// heading, and its body between the entry's braces, which `body` reads into the record.
+template <class Before, class Body>
+bool readEntries(Section section, const Heading& heading, LineCursor& in,
+                 std::vector<store::Record>& out, Before before, Body body) {
+    while (!in.done() && in.peek() != kSectionClose) {
+        if (!before(in))
+            return false;
+        const auto read = readHeading(in.peek(), heading);
+        if (!read)
+            return false;
+        store::Record r = reading::newEntry(section, read->name, read->type);
+        in.skip();
+        if (!in.take(kEntryOpen) || !body(in, r) || !in.take(kEntryClose))
+            return false;
+        out.push_back(std::move(r));
+    }
+    return in.take(kSectionClose);
+}
+
+bool nothingBefore(LineCursor&) {
+    return true;
+}
+
 // Reads one section as its writer wrote it, from the line after its opening.
 bool readSection(Section section, LineCursor& in, std::vector<store::Record>& out) {
     switch (section) {
     case Section::Models: {
-        if (!in.takeAll(kModelsOpening))
-            return false;
         const ShapedLines lines(kModelLines);
-        while (!in.done() && in.peek() != kSectionClose) {
-            const auto heading = readHeading(in.peek(), kModelHeading);
-            if (!heading)
-                return false;
-            store::Record r = reading::newEntry(section, heading->name, 0);
-            in.skip();
-            if (!in.take(kEntryOpen) || !lines.readAll(in, r) || !in.take(kEntryClose))
-                return false;
-            out.push_back(std::move(r));
-        }
-        return in.take(kSectionClose);
+        return in.takeAll(kModelsOpening) &&
+               readEntries(section, kModelHeading, in, out, nothingBefore,
+                           [&](LineCursor& c, store::Record& r) { return lines.readAll(c, r); });
     }
     case Section::Vehicles: {
         if (!in.takeAll(kVehiclesOpening))
             return false;
         skipLines(in, kVehicleTypeLines);
         skipLines(in, kChainLines);
-        if (!in.take(""))
-            return false;
         const ShapedLines attributes(kVehicleLines), handlers(kEventHandlerLines);
-        while (!in.done() && in.peek() != kSectionClose) {
-            if (!in.take(""))
+        const auto body = [&](LineCursor& c, store::Record& r) {
+            attributes.readPresent(c, r);
+            if (c.peek() != kEventHandlersOpening[0])
+                return true;
+            if (!c.takeAll(kEventHandlersOpening))
                 return false;
-            const auto heading = readHeading(in.peek(), kVehicleHeading);
-            if (!heading)
-                return false;
-            store::Record r = reading::newEntry(section, heading->name, heading->type);
-            in.skip();
-            if (!in.take(kEntryOpen))
-                return false;
-            attributes.readPresent(in, r);
-            if (in.peek() == kEventHandlersOpening[0]) {
-                if (!in.takeAll(kEventHandlersOpening))
-                    return false;
-                handlers.readPresent(in, r);
-                if (!in.take(kEventHandlersClosing))
-                    return false;
-            }
-            if (!in.take(kEntryClose))
-                return false;
-            out.push_back(std::move(r));
-        }
-        return in.take(kSectionClose) && in.take("");
+            handlers.readPresent(c, r);
+            return c.take(kEventHandlersClosing);
+        };
+        const auto blank = [](LineCursor& c) { return c.take(""); };
+        return in.take("") && readEntries(section, kVehicleHeading, in, out, blank, body) &&
+               in.take("");
     }
     case Section::Sounds:
     case Section::Music: {
         const std::string heading =
             cat({"class ", kSectionClass[static_cast<std::size_t>(section)]});
         const std::string_view opening[] = {"", heading, "{"};
-        if (!in.takeAll(opening))
-            return false;
         const ShapedLines lines(section == Section::Sounds
                                     ? std::span<const PropertyLine>(kSoundLines)
                                     : std::span<const PropertyLine>(kMusicLines));
-        while (!in.done() && in.peek() != kSectionClose) {
-            const auto heading = readHeading(in.peek(), kSoundHeading);
-            if (!heading)
-                return false;
-            store::Record r = reading::newEntry(section, heading->name, 0);
-            in.skip();
-            if (!in.take(kEntryOpen) || !lines.readAll(in, r) || !in.take(kEntryClose))
-                return false;
-            out.push_back(std::move(r));
-        }
-        return in.take(kSectionClose);
+        return in.takeAll(opening) &&
+               readEntries(section, kSoundHeading, in, out, nothingBefore,
+                           [&](LineCursor& c, store::Record& r) { return lines.readAll(c, r); });
     }
     case Section::Ammo: {
-        if (!in.takeAll(kAmmoOpening))
-            return false;
         const ShapedLines attributes(kAmmoLines);
-        while (!in.done() && in.peek() != kSectionClose) {
-            if (!in.take("") || !in.takeAll(kAmmoBaseList) || !in.take(""))
-                return false;
-            const auto heading = readHeading(in.peek(), kAmmoHeading);
-            if (!heading)
-                return false;
-            store::Record r = reading::newEntry(section, heading->name, heading->type);
-            in.skip();
-            if (!in.take(kEntryOpen))
-                return false;
-            attributes.readPresent(in, r);
-            if (!in.take(kEntryClose))
-                return false;
-            out.push_back(std::move(r));
-        }
-        return in.take(kSectionClose) && in.take("");
+        const auto baseList = [](LineCursor& c) {
+            return c.take("") && c.takeAll(kAmmoBaseList) && c.take("");
+        };
+        return in.takeAll(kAmmoOpening) &&
+               readEntries(section, kAmmoHeading, in, out, baseList,
+                           [&](LineCursor& c, store::Record& r) {
+                               attributes.readPresent(c, r);
+                               return true;
+                           }) &&
+               in.take("");
     }
     case Section::Weapons: {
         if (!in.takeAll(kWeaponsOpening))
             return false;
         skipLines(in, kWeaponTypeLines);
-        if (!in.take(""))
-            return false;
         const ShapedLines attributes(kWeaponLines);
-        while (!in.done() && in.peek() != kSectionClose) {
-            const auto heading = readHeading(in.peek(), kWeaponHeading);
-            if (!heading)
-                return false;
-            store::Record r = reading::newEntry(section, heading->name, heading->type);
-            in.skip();
-            if (!in.take(kEntryOpen))
-                return false;
-            attributes.readPresent(in, r);
-            if (!in.take(kEntryClose))
-                return false;
-            out.push_back(std::move(r));
-        }
-        return in.take(kSectionClose) && in.take("");
+        return in.take("") &&
+               readEntries(section, kWeaponHeading, in, out, nothingBefore,
+                           [&](LineCursor& c, store::Record& r) {
+                               attributes.readPresent(c, r);
+                               return true;
+                           }) &&
+               in.take("");
     }
     }
     return false;
