@@ -52,15 +52,8 @@ bool anyError(const std::vector<config::Diagnostic>& problems) {
 
 // The text Generate Preview writes of what was loaded.
 std::string generated(const OpenedConfig& o) {
-    generator::GenerationInput input;
-    input.header = o.header;
-    input.header.creatorComment = std::string(generator::kCreatorComment);
-    input.ticked = o.sections;
-    input.writeDefines = !o.header.units.empty() || !o.header.weapons.empty();
-    input.date = "16/12/2026";
-    input.time = "09:30:00";
     store::StringSink out;
-    generator::writeConfig(input, generator::recordsOf(o), out);
+    generator::writeConfig(inputFor(o, "16/12/2026", "09:30:00"), generator::recordsOf(o), out);
     return out.text();
 }
 } // namespace
@@ -69,8 +62,8 @@ int openConfig(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     const OpenedConfig o = open(text);
     if (!o.loadable) {
-        check(entryCount(o) == 0 && std::none_of(o.sections.begin(), o.sections.end(),
-                                                 [](bool s) { return s; }),
+        check(entryCount(o) == 0 &&
+                  std::none_of(o.sections.begin(), o.sections.end(), [](bool s) { return s; }),
               "a refused text left entries or sections to load");
         check(anyError(o.problems), "a text was refused without an error listed");
         return 0;

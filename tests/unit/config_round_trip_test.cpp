@@ -273,15 +273,8 @@ TEST(RoundTrip, ThroughTheWorkingFiles) {
             for (const store::Record& r : o.entries[s])
                 file.append(r);
         }
-        generator::GenerationInput input;
-        input.header = o.header;
-        input.header.creatorComment = std::string(generator::kCreatorComment);
-        input.ticked = o.sections;
-        input.writeDefines = !o.header.units.empty() || !o.header.weapons.empty();
-        input.date = "14/12/2024";
-        input.time = "13:18:05";
         store::StringSink again;
-        generator::writeConfig(input, paths, again);
+        generator::writeConfig(inputFor(o, "14/12/2024", "13:18:05"), paths, again);
         EXPECT_EQ(again.text(), text) << firstDifference(text, again.text());
     }
     EXPECT_GT(opened, 0u);

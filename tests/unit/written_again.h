@@ -10,10 +10,23 @@
 #include <string>
 #include <string_view>
 
+// The run's input for an opened config, as Generate Preview makes it on `date` at `time`:
+// units or weapons bring the #define block.
+inline quorvex::generator::GenerationInput inputFor(const quorvex::generator::OpenedConfig& opened,
+                                                    std::string_view date, std::string_view time) {
+    quorvex::generator::GenerationInput input;
+    input.header = opened.header;
+    input.header.creatorComment = std::string(quorvex::generator::kCreatorComment);
+    input.ticked = opened.sections;
+    input.writeDefines = !opened.header.units.empty() || !opened.header.weapons.empty();
+    input.date = date;
+    input.time = time;
+    return input;
+}
+
 // The whole config, dated as `original` is dated (so that the date line is left out of any
 // comparison), when the original starts with the generator's header; the sections alone
-// otherwise, as the golden files of single sections hold them. Units or weapons bring the
-// #define block, as Generate Preview decides.
+// otherwise, as the golden files of single sections hold them.
 inline std::string writtenAgain(const quorvex::generator::OpenedConfig& opened,
                                 std::string_view original) {
     using namespace quorvex::generator;
@@ -28,19 +41,15 @@ inline std::string writtenAgain(const quorvex::generator::OpenedConfig& opened,
                 writers[s](records[s], out);
         return out.text();
     }
-    GenerationInput input;
-    input.header = opened.header;
-    input.header.creatorComment = std::string(kCreatorComment);
-    input.ticked = opened.sections;
-    input.writeDefines = !opened.header.units.empty() || !opened.header.weapons.empty();
     const auto lines = quorvex::store::splitLines(original);
     const std::string_view date = lines.size() > 1 && lines[1].starts_with(kDateOpening)
                                       ? std::string_view(lines[1]).substr(kDateOpening.size())
                                       : std::string_view();
     const std::size_t join = date.rfind(kDateTimeJoin);
-    input.date = date.substr(0, join);
-    input.time = join == std::string_view::npos ? "" : date.substr(join + kDateTimeJoin.size());
-    writeConfig(input, records, out);
+    writeConfig(
+        inputFor(opened, date.substr(0, join),
+                 join == std::string_view::npos ? "" : date.substr(join + kDateTimeJoin.size())),
+        records, out);
     return out.text();
 }
 
