@@ -4,7 +4,11 @@ namespace quorvex::generator {
 
 PropertyLines::PropertyLines(std::string_view indent, std::span<const PropertyLine> lines,
                              Empty empty)
-    : lines_(lines), shapes_(lineShapes(indent, lines)), empty_(empty) {}
+    : lines_(lines), empty_(empty) {
+    shapes_.reserve(lines.size());
+    for (const PropertyLine& line : lines)
+        shapes_.push_back(lineShape(indent, line));
+}
 
 void PropertyLines::write(GeneratedText& out, const store::Record& r) const {
     for (std::size_t i = 0; i < lines_.size(); ++i) {

@@ -69,14 +69,6 @@ std::optional<std::string_view> between(std::string_view line, std::string_view 
     return line.substr(opening.size(), line.size() - opening.size() - closing.size());
 }
 
-std::vector<LineShape> lineShapes(std::string_view indent, std::span<const PropertyLine> lines) {
-    std::vector<LineShape> shapes;
-    shapes.reserve(lines.size());
-    for (const PropertyLine& line : lines)
-        shapes.push_back(lineShape(indent, line));
-    return shapes;
-}
-
 void writeProperty(store::LineSink& out, LineShape shape, std::string_view value,
                    std::string_view second) {
     shape.pieces[shape.value] = value;

@@ -18,7 +18,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 namespace quorvex::generator {
 
@@ -140,8 +139,6 @@ LinePieces linePieces(std::string_view indent, const PropertyLine& line);
 // The text between `opening` and `closing` when `line` is made of the three.
 std::optional<std::string_view> between(std::string_view line, std::string_view opening,
                                         std::string_view closing);
-// The shapes of a table's lines, made once for a section's run.
-std::vector<LineShape> lineShapes(std::string_view indent, std::span<const PropertyLine> lines);
 // Writes the line of `shape` holding `value` (and `second`) to `out`.
 void writeProperty(store::LineSink& out, LineShape shape, std::string_view value,
                    std::string_view second = {});
