@@ -1,6 +1,5 @@
 # Cross-builds for 64-bit Windows with Debian's mingw-w64 (its posix-threads flavour, which
-# has the whole C++ thread library). The programs are linked statically, so they run
-# under Wine, or on Windows, without any runtime library beside them.
+# has the whole C++ thread library). Used for Qt (scripts/build-windows) and the program.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -14,5 +13,4 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)
