@@ -8,9 +8,27 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace {
+
+// A window program on Windows has no console: what it prints goes to the console it was
+// started from, unless its output already goes to a file or a pipe.
+void printToStartingConsole() {
+#ifdef Q_OS_WIN
+    if (::GetStdHandle(STD_OUTPUT_HANDLE) == nullptr && ::AttachConsole(ATTACH_PARENT_PROCESS))
+        std::freopen("CONOUT$", "w", stdout);
+#endif
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
     // Answered before any window system is asked for, so it works without a display.
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        printToStartingConsole();
         std::printf("quorvex %s\n", QUORVEX_VERSION);
         return 0;
     }

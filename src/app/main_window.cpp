@@ -30,6 +30,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTimer>
+#include <QToolButton>
 
 // The pictures are compiled into the library; a static library needs them registered.
 static void initImages() {
@@ -123,6 +124,10 @@ void TForm1::setUpLook() {
         "QTabBar::tab { padding: 3px 2px; border: 1px solid #909090; border-bottom: none;"
         " background: #d8d8d8; }"
         "QTabBar::tab:selected { background: #f4f4f4; }"));
+    // Tabs that do not fit (the Windows style draws them wider) bring scroll arrows; like
+    // a Windows tab control's, they take no focus, so Tab goes from the tabs to the page.
+    for (QToolButton* arrow : ui_->TabbedNotebook1->tabBar()->findChildren<QToolButton*>())
+        arrow->setFocusPolicy(Qt::NoFocus);
     initImages();
     ui_->Image1->setPixmap(QPixmap(QStringLiteral(":/images/banner.png")));
     ui_->Image2->setPixmap(QPixmap(QStringLiteral(":/images/workflow.png")));
@@ -389,7 +394,7 @@ void TForm1::OpenConfigFile1Click() {
     // The whole text is read and checked before anything is touched: a text with errors
     // leaves the window and the working files as they were.
     const generator::OpenedConfig opened =
-        generator::readConfigFile(QFile::encodeName(*chosen).toStdString());
+        generator::readConfigFile(storePath(*chosen));
     if (opened.loadable)
         loadConfig(opened);
     showOpenProblems(opened);

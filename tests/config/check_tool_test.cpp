@@ -4,10 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <regex>
 #include <sstream>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <cstdlib>
 #include <sys/wait.h>
+#endif
 
 using namespace config_test;
 
@@ -18,6 +26,74 @@ struct ToolRun {
     std::string out, err;
 };
 
+#ifdef _WIN32
+
+// One argument as the C runtime's command-line parser reads it back: quoted, with the
+// backslashes before a quote doubled.
+std::wstring quoted(const std::wstring& arg) {
+    std::wstring out = L"\"";
+    std::size_t backslashes = 0;
+    for (wchar_t c : arg) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        out.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        out += c;
+    }
+    return out.append(2 * backslashes, L'\\') + L"\"";
+}
+
+// Run without a shell, its output streams going to files.
+int run(const std::vector<std::string>& args, const std::string& out, const std::string& err) {
+    const std::wstring program = std::filesystem::path(QUORVEX_CHECK_EXE).wstring();
+    std::wstring command = quoted(program);
+    for (const std::string& arg : args)
+        command += L" " + quoted(std::filesystem::path(arg).wstring());
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    const auto create = [&inherited](const std::string& path) {
+        return ::CreateFileW(std::filesystem::path(path).wstring().c_str(), GENERIC_WRITE,
+                             FILE_SHARE_READ, &inherited, CREATE_ALWAYS, 0, nullptr);
+    };
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = INVALID_HANDLE_VALUE;
+    startup.hStdOutput = create(out);
+    startup.hStdError = create(err);
+    PROCESS_INFORMATION started{};
+    const bool ok = ::CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0,
+                                     nullptr, nullptr, &startup, &started);
+    ::CloseHandle(startup.hStdOutput);
+    ::CloseHandle(startup.hStdError);
+    if (!ok)
+        return -1;
+    DWORD status = 0;
+    ::WaitForSingleObject(started.hProcess, INFINITE);
+    ::GetExitCodeProcess(started.hProcess, &status);
+    ::CloseHandle(started.hThread);
+    ::CloseHandle(started.hProcess);
+    return static_cast<int>(status);
+}
+
+// Text streams on Windows end their lines with CR LF; every line must, and the checks
+// below then read them as plain LF.
+std::string lfLines(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            EXPECT_TRUE(i > 0 && text[i - 1] == '\r') << "a line without CR LF in " << text;
+        }
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        out += text[i];
+    }
+    return out;
+}
+
+#else
+
 std::string quoted(const std::string& arg) {
     std::string out = "'";
     for (char c : arg)
@@ -25,19 +101,25 @@ std::string quoted(const std::string& arg) {
     return out + "'";
 }
 
+int run(const std::vector<std::string>& args, const std::string& out, const std::string& err) {
+    std::string command = quoted(QUORVEX_CHECK_EXE);
+    for (const std::string& arg : args)
+        command += " " + quoted(arg);
+    command += " >" + quoted(out) + " 2>" + quoted(err);
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+std::string lfLines(const std::string& text) {
+    return text;
+}
+
+#endif
+
 ToolRun check(const std::vector<std::string>& args) {
     TempDir dir;
-    std::vector<std::string> words = {quoted(QUORVEX_CHECK_EXE)};
-    for (const std::string& arg : args)
-        words.push_back(quoted(arg));
-    words.push_back(std::string(">").append(quoted(dir.file("out"))));
-    words.push_back(std::string("2>").append(quoted(dir.file("err"))));
-    std::string command;
-    for (const std::string& word : words)
-        command.append(word).append(1, ' ');
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readBytes(dir.file("out")),
-            readBytes(dir.file("err"))};
+    const int status = run(args, dir.file("out"), dir.file("err"));
+    return {status, lfLines(readBytes(dir.file("out"))), lfLines(readBytes(dir.file("err")))};
 }
 
 std::string fixture(const std::string& name) {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -28,8 +29,9 @@ RunResult runRunner(const QStringList& args) {
     p.waitForFinished(-1); // each scenario has the runner's own time limit
     RunResult r;
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out =
-        QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // Lines end in CR LF on Windows.
+    r.out = QString::fromUtf8(p.readAllStandardOutput())
+                .split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
 }
@@ -163,7 +165,8 @@ TEST(RunnerReport, KeepLeavesTheScenarioDirectoryAndNamesIt) {
     const QString mark = QStringLiteral("kept %1/control_passes.scn: ").arg(kFailing);
     const qsizetype at = r.err.indexOf(mark);
     ASSERT_GE(at, 0) << r.err.toStdString();
-    const QString dir = r.err.mid(at + mark.size()).section(QLatin1Char('\n'), 0, 0);
+    const QString dir =
+        r.err.mid(at + mark.size()).section(QRegularExpression(QStringLiteral("\r?\n")), 0, 0);
     QFile kept(dir + QStringLiteral("/kept.txt"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << dir.toStdString();
     EXPECT_EQ(kept.readAll(), QByteArray("kept"));

@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -50,7 +51,8 @@ Verdict judge(Child& child, int timeoutSeconds) {
     Verdict verdict;
     const QString out = QString::fromUtf8(child.process->readAllStandardOutput());
     const QLatin1String mark(kChildMark);
-    for (const QString& line : out.split(QLatin1Char('\n'))) {
+    // A child's lines end in CR LF on Windows.
+    for (const QString& line : out.split(QRegularExpression(QStringLiteral("\r?\n")))) {
         if (!line.startsWith(mark))
             continue;
         const QString report = line.mid(mark.size());

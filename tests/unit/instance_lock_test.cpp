@@ -4,6 +4,7 @@
 #include "fake_services.h"
 #include "temp_dir.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSysInfo>
 
@@ -11,7 +12,6 @@
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 using quorvex::app::EditorSession;
 
@@ -51,6 +51,7 @@ TEST_F(InstanceLockTest, ASecondCopyInTheSameDirectoryIsRefusedBeforeTouchingAny
 // ended left in the lock file, the next start takes it.
 TEST_F(InstanceLockTest, ALeftoverLockFileIsTaken) {
     const std::string host = QSysInfo::machineHostName().toStdString();
+    const std::string self = std::to_string(QCoreApplication::applicationPid());
     struct Case {
         const char* what;
         std::string bytes;
@@ -58,11 +59,11 @@ TEST_F(InstanceLockTest, ALeftoverLockFileIsTaken) {
     const Case cases[] = {
         {"empty", ""},
         {"damaged", std::string("\0\xff\x01garbage\n", 11)},
-        {"from another machine", std::to_string(::getpid()) + "\nquorvex\nother-machine\n"},
+        {"from another machine", self + "\nquorvex\nother-machine\n"},
         {"from a process that has ended", "999999999\nquorvex\n" + host + "\n"},
         // Its process number now belongs to a running copy of the program (this test
         // stands in for it) that works in another folder.
-        {"naming a running copy", std::to_string(::getpid()) + "\nunit_tests\n" + host + "\n"},
+        {"naming a running copy", self + "\nunit_tests\n" + host + "\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

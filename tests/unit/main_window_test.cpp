@@ -6,6 +6,7 @@
 #include "temp_dir.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
@@ -14,7 +15,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QKeyEvent>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +49,31 @@ protected:
     }
 };
 } // namespace
+
+// Where the tabs do not fit, as the Windows style draws them, the tab bar shows scroll
+// arrows; Tab still goes from the notebook to the next stop (box 1: the first page has
+// none), not to an arrow.
+TEST_F(MainWindowTest, TabFromTheNotebookPassesItsScrollArrows) {
+    auto* notebook = window->findChild<QTabWidget*>(QStringLiteral("TabbedNotebook1"));
+    ASSERT_NE(notebook, nullptr);
+    notebook->setUsesScrollButtons(true);
+    window->show();
+    notebook->resize(150, notebook->height());
+    QApplication::setActiveWindow(window.get());
+    QApplication::processEvents();
+    bool arrowShown = false;
+    for (const QToolButton* arrow : notebook->tabBar()->findChildren<QToolButton*>())
+        arrowShown = arrowShown || arrow->isVisible();
+    ASSERT_TRUE(arrowShown) << "the tabs fit in 150 pixels";
+
+    notebook->setCurrentIndex(0);
+    notebook->tabBar()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), notebook->tabBar());
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(notebook->tabBar(), &tab);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "Edit1");
+}
 
 // Every box of every page takes any length of text, whole: beyond Qt's default of 32767
 // characters, too.
@@ -155,6 +184,9 @@ TEST_F(MainWindowTest, APickedProblemShowsItsLineAndItsEntry) {
 // that entry: the report names the file, the entries before it stay on their pages in step
 // with their files, and the status line does not speak for a load that did not finish.
 TEST_F(MainWindowTest, AnOpenThatFailsPartWayLeavesPagesInStepWithTheirFiles) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no device that stands for a full disk";
+#endif
     if (!std::filesystem::exists("/dev/full"))
         GTEST_SKIP() << "needs /dev/full to stand for a full disk";
     window->paths().createAll();

@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# Drives the Windows program's real window under Wine, on the X display in DISPLAY, with the
+# keyboard as a user does, and checks what Windows does for it:
+#   - started in a folder named outside ASCII, it makes its working files and its lock
+#     there and paints its window (a picture is left in WORK/window.png);
+#   - a second copy started in the same folder is refused by the lock, says so, and leaves
+#     the first one's files alone;
+#   - Help > the attribute reference opens in the default browser (Wine's browser setting
+#     points to one that notes what it is given);
+#   - with every section ticked, File > Save Config File saves through Windows' own dialog
+#     under a name outside ASCII, with CR LF line ends and the program's own code page;
+#     File > Open Config File opens it again through Windows' dialog, and the text generated
+#     after that is the text saved.
+#   drive_window.sh EXE WORK
+# EXE is the program (a Linux path), run in Wine's prefix WINEPREFIX; WORK a scratch
+# folder, made afresh.
+set -euo pipefail
+exe=$1 work=$2
+rm -rf "$work"
+start="$work/Wörk 東京" # the folder the program starts in
+mkdir -p "$start"
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+# Waits up to a minute for a condition.
+wait_for() {
+  for _ in $(seq 300); do
+    "$@" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+shown() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+gone() { ! kill -0 "$1" 2>/dev/null; }
+keys() {
+  xdotool key --clearmodifiers --delay 150 "$@"
+  sleep 1
+}
+typed() {
+  xdotool type --clearmodifiers --delay 60 "$1"
+  sleep 0.5
+}
+started_copies=()
+trap 'for p in "${started_copies[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT
+start_copy() {
+  (cd "$start" && QT_QPA_PLATFORM=windows exec wine "$exe") >>"$work/program.log" 2>&1 &
+  started_copies+=($!)
+}
+
+# The default browser: Wine hands a document to the programs listed here.
+cat >"$work/browser" <<'BROWSER'
+#!/bin/sh
+printf '%s\n' "$@" >>"$(dirname "$0")/browser.log"
+BROWSER
+chmod +x "$work/browser"
+wine reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /d "$work/browser" /f >/dev/null 2>&1
+
+start_copy
+first=${started_copies[0]}
+if ! wait_for shown QUORVEX; then
+  fail "the window did not show within a minute"
+  exit 1
+fi
+sleep 2
+for f in CfgInfoTemp.DAT CfgMusicTemp.DAT CfgWeaponTemp.DAT CfgAmmoTemp.DAT CfgModelsTemp.DAT \
+  CfgVehiclesTemp.DAT .quorvex.lock; do
+  [ -e "$start/$f" ] || fail "no $f in the start folder"
+done
+
+# A second copy: the lock refuses it.
+before=$(ls -l --time-style=+%s.%N "$start")
+start_copy
+second=${started_copies[1]}
+if wait_for shown Quorvex; then
+  keys Return
+  wait_for gone "$second" || fail "the refused copy did not end"
+else
+  fail "the second copy showed no message"
+fi
+[ "$(ls -l --time-style=+%s.%N "$start")" = "$before" ] || fail "the refused copy touched the files"
+gone "$first" && fail "the first copy ended"
+
+# Help > the attribute reference: the menu bar by its key, Help is the fourth item.
+xdotool search --onlyvisible --name '^QUORVEX$' windowactivate --sync >/dev/null 2>&1 || true
+keys alt Right Right Right Down Return
+wait_for test -s "$work/browser.log" || fail "no help document reached the browser"
+grep -q 'Vantry.htm' "$work/browser.log" 2>/dev/null ||
+  fail "the browser was given $(cat "$work/browser.log" 2>/dev/null) and not Vantry.htm"
+
+# A header with letters of the 8-bit code page, every section ticked, saved.
+xdotool search --onlyvisible --name '^QUORVEX$' windowactivate --sync >/dev/null 2>&1 || true
+typed "Café €5"
+keys Tab
+typed "TST_Pack"
+# Edit3, Edit4, Edit5, the preview, Edit7, then the six section switches.
+keys Tab Tab Tab Tab Tab Tab
+for _ in 1 2 3 4 5 6; do keys space Tab; done
+keys F5
+saved="$start/Bücher Жук.CPP"
+keys ctrl+s
+if wait_for shown 'Save Config.CPP File'; then
+  keys ctrl+a
+  typed "Bücher Жук"
+  keys Return
+  wait_for shown Quorvex && keys Return
+else
+  fail "no save dialog"
+fi
+if [ -f "$saved" ]; then
+  [ "$(sed -n 3p "$saved")" = "$(printf '//Caf\xe9 \x805\r')" ] ||
+    fail "the comment is not in code page 1252: $(sed -n 3p "$saved" | od -c | head -2)"
+  [ "$(grep -c $'\r$' "$saved")" = "$(wc -l <"$saved")" ] || fail "a saved line without CR LF"
+  for section in CfgSounds CfgMusic CfgAmmo CfgWeapons CfgModels CfgVehicles; do
+    grep -q "^class $section" "$saved" || fail "no $section in the saved file"
+  done
+  # The checker beside the program finds nothing wrong in it.
+  checker=$(dirname "$exe")/quorvex-check.exe
+  (cd "$start" && wine "$checker" "$(basename "$saved")") >"$work/check.txt" 2>&1 ||
+    fail "quorvex-check.exe on the saved file: $(head -3 "$work/check.txt")"
+else
+  fail "nothing saved as $saved ($(ls "$start"))"
+fi
+
+# New Config File, then File > Open Config File through Windows' dialog.
+keys ctrl+n Return
+keys alt Down Down Down Return
+keys Return # All data will be lost: yes
+if wait_for shown 'Open Config.CPP File'; then
+  keys ctrl+a
+  typed "Bücher Жук.CPP"
+  keys Return
+else
+  fail "no open dialog"
+fi
+sleep 2
+keys F5
+sleep 2
+if [ -f "$saved" ] && ! diff <(sed 2d "$saved") <(sed 2d "$start/Temporary.cpp") >/dev/null; then
+  fail "the text generated after opening differs from the text saved"
+  diff <(sed 2d "$saved") <(sed 2d "$start/Temporary.cpp") | head -10 >&2 || true
+fi
+
+import -window root "$work/window.png"
+colours=$(identify -format %k "$work/window.png")
+[ "$colours" -gt 16 ] || fail "the screen holds $colours colours: nothing painted"
+echo "drive_window: a picture of the screen is in $work/window.png"
+
+kill "$first" 2>/dev/null || true
+if [ "$failures" -gt 0 ]; then
+  echo "drive_window: $failures failed" >&2
+  exit 1
+fi
+echo "drive_window: every check passed"
