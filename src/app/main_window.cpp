@@ -393,8 +393,7 @@ void TForm1::OpenConfigFile1Click() {
         return;
     // The whole text is read and checked before anything is touched: a text with errors
     // leaves the window and the working files as they were.
-    const generator::OpenedConfig opened =
-        generator::readConfigFile(storePath(*chosen));
+    const generator::OpenedConfig opened = generator::readConfigFile(storePath(*chosen));
     if (opened.loadable)
         loadConfig(opened);
     showOpenProblems(opened);

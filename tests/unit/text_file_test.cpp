@@ -91,6 +91,30 @@ TEST(SaveTextFile, AMissingFolderIsReported) {
     }
 }
 
+#ifdef _WIN32
+// On Windows a path has a drive letter and backslashes, or forward slashes as Qt writes
+// it; either names the file, and a name outside the 8-bit code page is kept whole.
+TEST(SaveTextFile, TakesWindowsSpellingsOfAPath) {
+    TempDir dir;
+    const std::string folder = dir.path(); // the system's temporary folder: C:\...
+    ASSERT_EQ(folder.substr(1, 2), ":\\") << folder;
+    const std::string name = "\xc3\x9chlen \xd0\x96\xd1\x83\xd0\xba.CPP"; // Ühlen Жук.CPP
+    const std::string backslashes = folder + "\\" + name;
+    std::string slashes = backslashes;
+    std::replace(slashes.begin(), slashes.end(), '\\', '/');
+
+    saveTextFile(backslashes, "first\r\n");
+    saveTextFile(slashes, "second\r\n");
+    const auto names = std::filesystem::directory_iterator(folder);
+    ASSERT_NE(names, std::filesystem::directory_iterator());
+    EXPECT_EQ(names->path().filename().u8string(), std::u8string(name.begin(), name.end()));
+    std::ifstream saved(names->path(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), "second\r\n");
+    EXPECT_EQ(std::next(std::filesystem::directory_iterator(folder)),
+              std::filesystem::directory_iterator());
+}
+#endif
+
 namespace {
 std::filesystem::perms permsOf(const std::string& path) {
     return std::filesystem::status(path).permissions();
