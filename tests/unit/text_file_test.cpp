@@ -107,7 +107,8 @@ TEST(SaveTextFile, TakesWindowsSpellingsOfAPath) {
     saveTextFile(slashes, "second\r\n");
     const auto names = std::filesystem::directory_iterator(folder);
     ASSERT_NE(names, std::filesystem::directory_iterator());
-    EXPECT_EQ(names->path().filename().u8string(), std::u8string(name.begin(), name.end()));
+    const std::u8string found = names->path().filename().u8string();
+    EXPECT_EQ(std::string(found.begin(), found.end()), name);
     std::ifstream saved(names->path(), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), "second\r\n");
     EXPECT_EQ(std::next(std::filesystem::directory_iterator(folder)),
