@@ -13,6 +13,7 @@
 #include "editors/action_guard.h"
 #include "editors/ammo_weapon_pages.h"
 #include "editors/entry_page.h"
+#include "editors/list_box.h"
 #include "editors/model_page.h"
 #include "editors/sound_pages.h"
 #include "editors/text.h"
@@ -24,7 +25,6 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
-#include <QListWidget>
 #include <QPixmap>
 #include <QStatusBar>
 #include <QStyle>
@@ -90,7 +90,7 @@ TForm1::TForm1(Services& services, QWidget* parent)
          weapons},
     };
     for (const auto& s : sections) {
-        auto* entries = s.panel->findChild<QListWidget*>(QLatin1String(s.entries));
+        auto* entries = s.panel->findChild<editors::ListBox*>(QLatin1String(s.entries));
         switches_[static_cast<std::size_t>(s.section)] = {s.box, s.panel, entries, s.file, s.page};
         s.panel->hide();
         // Named after its page, as a screen reader says it: "CfgSounds entries".
@@ -347,13 +347,12 @@ void TForm1::showProblem(std::size_t k) {
         return;
     // The entry is picked in its list as a click would pick it, on its page.
     const auto& s = switches_[static_cast<std::size_t>(*source->section)];
-    QListWidget* list = s.entries;
+    editors::ListBox* list = s.entries;
     if (source->entry >= static_cast<std::size_t>(list->count()))
         return;
     ui_->TabbedNotebook1->setCurrentWidget(s.panel->parentWidget());
     const int row = static_cast<int>(source->entry);
-    list->setCurrentRow(row);
-    emit list->itemClicked(list->item(row));
+    list->pickRow(row);
 }
 
 void TForm1::LoadConfigFile1Click() {

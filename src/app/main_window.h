@@ -18,7 +18,6 @@
 
 class QCheckBox;
 class QLabel;
-class QListWidget;
 
 namespace Ui {
 class TForm1;
@@ -26,6 +25,7 @@ class TForm1;
 
 namespace quorvex::editors {
 class EntryPage;
+class ListBox;
 }
 
 namespace quorvex::app {
@@ -97,7 +97,7 @@ private:
     struct SectionSwitch {
         QCheckBox* box = nullptr;
         QWidget* panel = nullptr;
-        QListWidget* entries = nullptr;
+        editors::ListBox* entries = nullptr;
         store::WorkingFile file{};
         editors::EntryPage* page = nullptr;
     };

@@ -1,10 +1,10 @@
 #include "attribute_editor.h"
 
+#include "list_box.h"
 #include "text.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 
 namespace quorvex::editors {
 
@@ -23,24 +23,38 @@ QString AttributeEditor::description(const AttributeBinding& binding) const {
 }
 
 void AttributeEditor::showPicked() {
-    if (const int picked = setup_.list->currentRow(); picked >= 0)
+    const int picked = setup_.list->selectedRow();
+    if (picked >= 0)
         setup_.list->setStatusTip(description(setup_.bindings[static_cast<std::size_t>(picked)]));
     const int entry = entries_.selected();
     if (entry < 0) {
         dialogs_.message(setup_.pickWithoutEntry);
         return;
     }
-    const int row = setup_.list->currentRow();
-    if (row < 0)
+    if (picked < 0)
         return;
-    setup_.attributeLabel->setText(setup_.list->item(row)->text());
+    setup_.attributeLabel->setText(setup_.list->item(picked)->text());
+    shownRow_ = picked;
     const auto& file = entries_.file();
     if (file.count() == 0)
         return;
     const auto record = file.readAt(static_cast<std::size_t>(entry));
     const QString value =
-        fromBytes(record.text(setup_.bindings[static_cast<std::size_t>(row)].field));
+        fromBytes(record.text(setup_.bindings[static_cast<std::size_t>(picked)].field));
     setup_.valueLabel->setText(value.isEmpty() ? kNoValueAssigned : value);
+}
+
+int AttributeEditor::shownAttribute() const {
+    const int row = setup_.list->selectedRow();
+    if (row >= 0 && row == shownRow_)
+        return row;
+    throw SelectionOutOfStep(
+        QStringLiteral("The page shows the attribute \"%1\", but the list has %2 selected. "
+                       "Nothing was changed: select the attribute again.")
+            .arg(setup_.attributeLabel->text(),
+                 row < 0 ? QStringLiteral("no attribute")
+                         : QStringLiteral("\"%1\"").arg(setup_.list->item(row)->text()))
+            .toStdString());
 }
 
 void AttributeEditor::saveValue() {
@@ -50,6 +64,9 @@ void AttributeEditor::saveValue() {
                   {setup_.attributeLabel->text() != kNoAttributeSelected,
                    QStringLiteral("No attribute selected!")}}))
         return;
+    // The value goes to the entry and the attribute that the labels name, or nowhere.
+    const int entry = entries_.selectedAsShown(setup_.entryLabel->text(), setup_.noEntryCaption);
+    const int row = shownAttribute();
 
     const QString value = setup_.valueBox->text();
     const bool clearing = value.isEmpty() || value == QLatin1String(" ");
@@ -61,10 +78,8 @@ void AttributeEditor::saveValue() {
     if (!dialogs_.confirm(question))
         return;
 
-    const int entry = entries_.selected();
-    const int row = setup_.list->currentRow();
     const auto& file = entries_.file();
-    if (entry >= 0 && row >= 0 && file.count() > 0) {
+    if (file.count() > 0) {
         auto record = file.readAt(static_cast<std::size_t>(entry));
         record.setText(setup_.bindings[static_cast<std::size_t>(row)].field,
                        clearing ? std::string() : toBytes(value));
@@ -79,7 +94,7 @@ void AttributeEditor::resetLabels(const QString& valueCaption) const {
 }
 
 void AttributeEditor::clearPick() const {
-    deselect(setup_.list);
+    setup_.list->clearPick();
 }
 
 } // namespace quorvex::editors

@@ -12,9 +12,10 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 
 namespace quorvex::editors {
+
+class ListBox;
 
 // An item of a page's attribute list and the record field it stands for.
 struct AttributeBinding {
@@ -23,7 +24,7 @@ struct AttributeBinding {
 };
 
 struct AttributeEditorSetup {
-    QListWidget* list;                      // the attribute list
+    ListBox* list;                      // the attribute list
     std::vector<AttributeBinding> bindings; // one per list item, in list order
     QLabel* entryLabel;       // shows the selected entry; its caption is the selection state
     QString noEntryCaption;   // entryLabel's caption while no entry is selected
@@ -60,10 +61,14 @@ public:
 
 private:
     QString description(const AttributeBinding& binding) const;
+    // The picked row, which must be the one the attribute label names; throws
+    // SelectionOutOfStep when the list and the label disagree.
+    int shownAttribute() const;
 
     Dialogs& dialogs_;
     const EntryList& entries_;
     AttributeEditorSetup setup_;
+    int shownRow_ = -1; // the row the attribute label names, while it names one
 };
 
 } // namespace quorvex::editors

@@ -2,13 +2,13 @@
 
 #include "default_button.h"
 #include "panel_form.h"
+#include "list_box.h"
 #include "text.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 
 namespace quorvex::editors {
 
@@ -39,7 +39,7 @@ void AttributeEntryPage::addEntry() {
     if (!allPass(dialogs_, {{!setup_.nameBox->text().isEmpty(), setup_.nameMissing},
                             {setup_.typeBox->currentIndex() >= 0, setup_.typeMissing}}))
         return;
-    deselect(setup_.list);
+    setup_.list->clearPick();
     attributes_.clearPick();
     // A new record is all zero bytes: empty attributes, and a reserved block of zeros.
     store::Record record(entries_.file().layout());
@@ -49,8 +49,13 @@ void AttributeEntryPage::addEntry() {
     attributes_.resetLabels(kValueAfterAdd);
 }
 
+int AttributeEntryPage::selectedEntry() const {
+    return entries_.selectedAsShown(setup_.attributes.entryLabel->text(),
+                                    setup_.attributes.noEntryCaption);
+}
+
 void AttributeEntryPage::changeEntry() {
-    const int index = entries_.selected();
+    const int index = selectedEntry();
     if (index < 0)
         return;
     if (!dialogs_.confirm(setup_.changeQuestion + entries_.selectedText()))
@@ -64,17 +69,17 @@ void AttributeEntryPage::changeEntry() {
 }
 
 void AttributeEntryPage::deleteEntry() {
-    const int index = entries_.selected();
+    const int index = selectedEntry();
     if (index < 0)
         return;
     if (dialogs_.confirm(setup_.deleteQuestion + entries_.selectedText()))
         entries_.remove(index);
-    deselect(setup_.list);
+    setup_.list->clearPick();
     clearEntryPart(true);
 }
 
 void AttributeEntryPage::selectEntry() {
-    if (const auto record = entries_.readSelected()) {
+    if (const auto record = entries_.loadSelected()) {
         const QString name = fromBytes(record->text(setup_.nameField));
         setup_.attributes.entryLabel->setText(name);
         setup_.nameBox->setText(name);

@@ -1,5 +1,7 @@
 #include "entry_list.h"
 
+#include "list_box.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QListWidget>
@@ -70,20 +72,26 @@ private:
     std::map<int, Names> byWidth_; // names counted by their width in pixels
 };
 
-void deselect(QListWidget* list) {
-    list->setCurrentRow(-1);
-    list->clearSelection();
-}
-
-EntryList::EntryList(QListWidget* list, store::RecordFile file)
+EntryList::EntryList(ListBox* list, store::RecordFile file)
     : list_(list), file_(std::move(file)), names_(new WidestNameDelegate(list)) {
     list_->setUniformItemSizes(true);
     list_->setItemDelegate(names_);
 }
 
 int EntryList::selected() const {
-    const auto* item = list_->currentItem();
-    return item && item->isSelected() ? list_->row(item) : -1;
+    return list_->selectedRow();
+}
+
+int EntryList::selectedAsShown(const QString& shown, const QString& noneShown) const {
+    const int i = selected();
+    if (shown == noneShown || i == shownRow_)
+        return i;
+    throw SelectionOutOfStep(
+        QStringLiteral("The page shows the entry \"%1\", but the list has %2 selected. Nothing "
+                       "was changed: select the entry again.")
+            .arg(shown, i < 0 ? QStringLiteral("no entry")
+                              : QStringLiteral("\"%1\"").arg(list_->item(i)->text()))
+            .toStdString());
 }
 
 QString EntryList::selectedText() const {
@@ -112,14 +120,16 @@ void EntryList::remove(int index, const std::function<void(std::size_t)>& before
     file_.deleteAt(static_cast<std::size_t>(index), beforeMove);
     names_->removed(list_->item(index)->text());
     delete list_->takeItem(index);
-    deselect(list_);
+    list_->clearPick();
 }
 
-std::optional<store::Record> EntryList::readSelected() const {
+std::optional<store::Record> EntryList::loadSelected() {
     const int i = selected();
     if (i < 0 || file_.count() == 0)
         return std::nullopt;
-    return file_.readAt(static_cast<std::size_t>(i));
+    auto record = file_.readAt(static_cast<std::size_t>(i));
+    shownRow_ = i;
+    return record;
 }
 
 void EntryList::clearList() {

@@ -2,7 +2,7 @@
 
 #include "action_guard.h"
 #include "default_button.h"
-#include "list_click.h"
+#include "list_box.h"
 #include "panel_form.h"
 #include "text.h"
 #include "ui_vehicle_panel.h"
@@ -84,7 +84,7 @@ void VehiclePage::Button13Click() {
                              QStringLiteral("Vehicle Type must be supplied!")}}))
         return;
     attributes_.clearPick();
-    deselect(ui_->ListBox7);
+    ui_->ListBox7->clearPick();
     store::Record record(store::TVehicleRec());
     fillRecord(record);
     vehicles_.add(ui_->Edit16->text(), record);
@@ -92,7 +92,7 @@ void VehiclePage::Button13Click() {
 }
 
 void VehiclePage::Button14Click() {
-    const int index = vehicles_.selected();
+    const int index = vehicles_.selectedAsShown(ui_->Label27->text(), kNoVehicleSelected);
     if (index < 0)
         return;
     if (!dialogs_.confirm(QStringLiteral("Apply Changes To Vehicle : ") + vehicles_.selectedText()))
@@ -105,7 +105,7 @@ void VehiclePage::Button14Click() {
 }
 
 void VehiclePage::Button15Click() {
-    const int index = vehicles_.selected();
+    const int index = vehicles_.selectedAsShown(ui_->Label27->text(), kNoVehicleSelected);
     if (index < 0)
         return;
     if (dialogs_.confirm(QStringLiteral("Delete Vehicle:") + vehicles_.selectedText()))
@@ -114,7 +114,7 @@ void VehiclePage::Button15Click() {
 }
 
 void VehiclePage::ListBox7Click() {
-    const auto record = vehicles_.readSelected();
+    const auto record = vehicles_.loadSelected();
     if (!record)
         return;
     const QString name = fromBytes(record->text(kEntryName));
@@ -140,7 +140,7 @@ void VehiclePage::BitBtn1Click() {
 void VehiclePage::resetPage() {
     ui_->Edit16->clear();
     types_.clearChoice();
-    deselect(ui_->ListBox7);
+    ui_->ListBox7->clearPick();
     ui_->Label27->setText(kNoVehicleSelected);
     ui_->Label29->setText(kNoVehicleSelected);
     attributes_.resetLabels(QStringLiteral("[No Attribute Assigned]"));
