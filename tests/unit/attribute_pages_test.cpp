@@ -1,3 +1,4 @@
+#include "editors/action_guard.h"
 #include "editors/ammo_weapon_pages.h"
 #include "editors/dialogs.h"
 #include "store/record_layouts.h"
@@ -260,6 +261,44 @@ TEST_P(AttributePageTest, SelectingWithoutARecordStillResetsTheAttributeHalf) {
         EXPECT_EQ(typeLabel->text(), typeText);
     }
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
+}
+
+// Should a list's selection ever move without its click (the program's own code, say),
+// the labels no longer name what is selected: Save Value, Save Changes and Delete then
+// refuse with the error report instead of writing to the neighbour.
+TEST_P(AttributePageTest, ActionsRefuseWhenTheListsAndTheLabelsDisagree) {
+    add("A", 1);
+    add("B", 1);
+    selectEntry(0);
+    auto* entries = control<QListWidget>(GetParam().entryList);
+    auto* attributes = control<QListWidget>(GetParam().attributeList);
+    attributes->setCurrentRow(1);
+    GetParam().showAttribute(page);
+    const std::string before(file().readAt(0).bytes());
+    const std::string other(file().readAt(1).bytes());
+    control<QLineEdit>(GetParam().valueBox)->setText(QStringLiteral("7"));
+    // As the window runs a handler: inside the guard that reports its failure.
+    const auto run = [&](const Handler& handler) {
+        editors::guarded(dialogs, [&] { handler(page); });
+    };
+
+    attributes->setCurrentRow(2); // moved, not picked
+    run(GetParam().saveValue);
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors.back().contains(QStringLiteral("select the attribute again")));
+
+    attributes->setCurrentRow(1);
+    entries->setCurrentRow(1); // moved, not picked
+    run(GetParam().saveValue);
+    control<QLineEdit>(GetParam().nameBox)->setText(QStringLiteral("Renamed"));
+    run(GetParam().saveChanges);
+    ASSERT_EQ(dialogs.errors.size(), 3);
+    EXPECT_TRUE(dialogs.errors[1].contains(QStringLiteral("select the entry again")));
+    EXPECT_TRUE(dialogs.errors[2].contains(QStringLiteral("\"A\"")));
+
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+    EXPECT_EQ(file().readAt(0).bytes(), before);
+    EXPECT_EQ(file().readAt(1).bytes(), other);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, AttributePageTest, ::testing::ValuesIn(kPages),
