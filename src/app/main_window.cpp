@@ -5,6 +5,7 @@
 #include "header_clock.h"
 #include "line_boxes.h"
 #include "preview_memo.h"
+#include "preview_status.h"
 #include "problems_window.h"
 #include "store_path.h"
 #include "ui_main_window.h"
@@ -103,7 +104,10 @@ TForm1::TForm1(Services& services, QWidget* parent)
         [this](std::size_t k) { editors::guarded(services_, [this, k] { showProblem(k); }); });
     problemsStatus_ = new QLabel(this);
     problemsStatus_->setObjectName(QStringLiteral("ProblemsStatus"));
+    problemsStatus_->setTextFormat(Qt::PlainText);
     statusBar()->addWidget(problemsStatus_, 1);
+    previewStatus_ = std::make_unique<PreviewStatus>(statusBar());
+    watchPreviewSources();
 
     setUpLook();
     connectHandlers();
@@ -299,7 +303,17 @@ generator::GenerationInput TForm1::generationInput() const {
     return in;
 }
 
-void TForm1::LLWYTHO() {
+void TForm1::watchPreviewSources() {
+    const auto changed = [this] { previewStatus_->changed(); };
+    for (QLineEdit* box : {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4, ui_->Edit5, ui_->Edit7})
+        connect(box, &QLineEdit::textChanged, this, changed);
+    for (const auto& s : switches_) {
+        connect(s.box, &QCheckBox::toggled, this, changed);
+        s.page->onEntriesChanged(changed);
+    }
+}
+
+bool TForm1::LLWYTHO() {
     // The file about to be rewritten loses its sources; they come back with the new text,
     // or with the old one when the run writes nothing.
     std::optional<generator::LineOrigins> before = std::move(lineOrigins_);
@@ -309,16 +323,19 @@ void TForm1::LLWYTHO() {
     lineOrigins_ = messages.empty() ? std::move(origins) : std::move(before);
     for (const std::string& message : messages)
         services_.message(fromBytes(message));
+    return messages.empty();
 }
 
 void TForm1::GeneratePreview1Click() {
     WriteDefines = !ui_->Edit3->text().isEmpty() || !ui_->Edit4->text().isEmpty();
     PreviewGenerated = true;
-    LLWYTHO();
+    const bool written = LLWYTHO();
     // One read serves the check and the preview, which keeps the text.
     std::string text = store::readText(paths_.path(store::WorkingFile::Temporary));
     checkGeneratedText(text);
     ui_->Memo1->setText(std::move(text));
+    if (written)
+        previewStatus_->generated();
 }
 
 void TForm1::checkGeneratedText(std::string_view text) {
@@ -328,6 +345,13 @@ void TForm1::checkGeneratedText(std::string_view text) {
     problemsInPreview_ = true;
     problemsWindow_->setProblems(problems_);
     problemsStatus_->setText(ProblemsWindow::summary(problems_));
+}
+
+void TForm1::clearCheck() {
+    problems_.clear();
+    lineOrigins_.reset();
+    problemsWindow_->setProblems(problems_);
+    problemsStatus_->clear();
 }
 
 void TForm1::CheckConfig1Click() {
@@ -371,6 +395,8 @@ void TForm1::clearConfig() {
                 s.page->reset();
     }
     ui_->Memo1->clearLines();
+    clearCheck();
+    previewStatus_->reset();
     for (QLineEdit* box : {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4, ui_->Edit5, ui_->Edit7})
         box->clear();
     for (const auto& s : switches_) {

@@ -31,6 +31,7 @@ class ListBox;
 namespace quorvex::app {
 
 class PreviewMemo;
+class PreviewStatus;
 class ProblemsWindow;
 class TForm2;
 
@@ -75,8 +76,9 @@ public:
     void OpenConfigFile1Click();
     void GeneratePreview1Click();
     void SaveConfigFile2Click();
-    // The generation run: checks, then "Temporary.cpp" rewritten.
-    void LLWYTHO();
+    // The generation run: checks, then "Temporary.cpp" rewritten. False when a check
+    // stopped it before it wrote anything.
+    bool LLWYTHO();
     // Checks "Temporary.cpp" as the game would read it and shows the Problems window.
     void CheckConfig1Click();
     // What the last check of the generated text (or the last Open Config File) found, in
@@ -106,6 +108,11 @@ private:
     // Checks the text of "Temporary.cpp" and shows what was found in the status line and
     // the Problems window, without opening it.
     void checkGeneratedText(std::string_view text);
+    // No check results: an empty status line and Problems list, as at start-up.
+    void clearCheck();
+    // The header boxes, the section switches and the pages' working files tell the status
+    // bar when they change after a preview.
+    void watchPreviewSources();
     // New Config File's work once confirmed: every working file and page emptied, the
     // preview, the header boxes and the section switches cleared.
     void clearConfig();
@@ -130,6 +137,7 @@ private:
     bool problemsInPreview_ = true;
     ProblemsWindow* problemsWindow_ = nullptr;
     QLabel* problemsStatus_ = nullptr;
+    std::unique_ptr<PreviewStatus> previewStatus_;
     bool workingFilesCreated_ = false;
     bool shownOnce_ = false;
     bool PreviewGenerated = false;

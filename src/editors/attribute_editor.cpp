@@ -3,18 +3,52 @@
 #include "list_box.h"
 #include "text.h"
 
+#include <QFont>
 #include <QLabel>
+#include <QTextDocument>
 #include <QLineEdit>
 
 namespace quorvex::editors {
 
-AttributeEditor::AttributeEditor(Dialogs& dialogs, const EntryList& entries,
+AttributeEditor::AttributeEditor(Dialogs& dialogs, EntryList& entries,
                                  AttributeEditorSetup setup)
     : dialogs_(dialogs), entries_(entries), setup_(std::move(setup)) {
     setup_.list->setAccessibleName(QStringLiteral("Attributes"));
     for (const auto& binding : setup_.bindings) {
         auto* item = new QListWidgetItem(fromBytes(binding.item), setup_.list);
         item->setToolTip(description(binding));
+    }
+    // Whatever leaves no entry selected (Add, Delete, New Config File) takes the marks.
+    QObject::connect(entries_.list(), &QListWidget::itemSelectionChanged, setup_.list, [this] {
+        if (entries_.selected() < 0)
+            clearMarks();
+    });
+}
+
+void AttributeEditor::markValues(const store::Record& record) const {
+    for (std::size_t row = 0; row < setup_.bindings.size(); ++row) {
+        const AttributeBinding& binding = setup_.bindings[row];
+        const QString value = fromBytes(record.text(binding.field));
+        QListWidgetItem* item = setup_.list->item(static_cast<int>(row));
+        QFont font = item->font();
+        font.setBold(!value.isEmpty());
+        item->setFont(font);
+        // The value is the user's text: shown as typed, never read as markup.
+        item->setToolTip(value.isEmpty() ? description(binding)
+                                         : Qt::convertFromPlainText(QStringLiteral("Value: ") +
+                                                                        value + QStringLiteral("\n\n") +
+                                                                        description(binding),
+                                                                    Qt::WhiteSpaceNormal));
+    }
+}
+
+void AttributeEditor::clearMarks() const {
+    for (std::size_t row = 0; row < setup_.bindings.size(); ++row) {
+        QListWidgetItem* item = setup_.list->item(static_cast<int>(row));
+        QFont font = item->font();
+        font.setBold(false);
+        item->setFont(font);
+        item->setToolTip(description(setup_.bindings[row]));
     }
 }
 
@@ -83,7 +117,8 @@ void AttributeEditor::saveValue() {
         auto record = file.readAt(static_cast<std::size_t>(entry));
         record.setText(setup_.bindings[static_cast<std::size_t>(row)].field,
                        clearing ? std::string() : toBytes(value));
-        file.overwriteAt(static_cast<std::size_t>(entry), record);
+        entries_.overwrite(entry, record);
+        markValues(record);
     }
     setup_.valueBox->clear();
 }

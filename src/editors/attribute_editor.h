@@ -45,7 +45,7 @@ public:
     static inline const QString kNoValueAssigned =
         QStringLiteral("[No value assigned to attribute]");
 
-    AttributeEditor(Dialogs& dialogs, const EntryList& entries, AttributeEditorSetup setup);
+    AttributeEditor(Dialogs& dialogs, EntryList& entries, AttributeEditorSetup setup);
 
     // The list's click: shows the picked attribute and the selected entry's value of it.
     // The list's status tip becomes the picked attribute's description.
@@ -58,6 +58,11 @@ public:
     void resetLabels(const QString& valueCaption) const;
     // Leaves the attribute list without a picked item.
     void clearPick() const;
+    // Marks the attributes that hold a value in `record` (the selected entry's): bold, and
+    // the value first in the tooltip. The items' texts stay the attributes' names.
+    void markValues(const store::Record& record) const;
+    // No marks: no entry is selected.
+    void clearMarks() const;
 
 private:
     QString description(const AttributeBinding& binding) const;
@@ -66,7 +71,7 @@ private:
     int shownAttribute() const;
 
     Dialogs& dialogs_;
-    const EntryList& entries_;
+    EntryList& entries_;
     AttributeEditorSetup setup_;
     int shownRow_ = -1; // the row the attribute label names, while it names one
 };

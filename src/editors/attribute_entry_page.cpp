@@ -13,7 +13,7 @@
 namespace quorvex::editors {
 
 AttributeEntryPage::AttributeEntryPage(Dialogs& dialogs, AttributeEntryPageSetup setup)
-    : dialogs_(dialogs), setup_(std::move(setup)), entries_(setup_.list, setup_.file),
+    : dialogs_(dialogs), setup_(std::move(setup)), entries_(setup_.list, setup_.file, entriesChanged()),
       types_(setup_.typeBox, setup_.types), attributes_(dialogs, entries_, setup_.attributes) {
     QWidget* panel = setup_.panel;
     setParent(panel);
@@ -87,6 +87,9 @@ void AttributeEntryPage::selectEntry() {
         types_.choose(code);
         if (const auto typeText = types_.textOf(code))
             setup_.typeLabel->setText(*typeText);
+        attributes_.markValues(*record);
+    } else {
+        attributes_.clearMarks();
     }
     // Also when the click left no entry selected: the picked attribute belonged to the
     // entry shown before.

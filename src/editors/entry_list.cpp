@@ -72,8 +72,9 @@ private:
     std::map<int, Names> byWidth_; // names counted by their width in pixels
 };
 
-EntryList::EntryList(ListBox* list, store::RecordFile file)
-    : list_(list), file_(std::move(file)), names_(new WidestNameDelegate(list)) {
+EntryList::EntryList(ListBox* list, store::RecordFile file, std::function<void()> changed)
+    : list_(list), file_(std::move(file)), names_(new WidestNameDelegate(list)),
+      changed_(std::move(changed)) {
     list_->setUniformItemSizes(true);
     list_->setItemDelegate(names_);
 }
@@ -103,6 +104,8 @@ void EntryList::add(const QString& name, const store::Record& record) {
     file_.append(record);
     names_->added(name);
     list_->addItem(name);
+    if (changed_)
+        changed_();
 }
 
 void EntryList::replace(int index, const QString& name, const store::Record& record) {
@@ -114,6 +117,14 @@ void EntryList::replace(int index, const QString& name, const store::Record& rec
     // A changed text alone does not lay the list out again.
     if (widestChanged)
         list_->doItemsLayout();
+    if (changed_)
+        changed_();
+}
+
+void EntryList::overwrite(int index, const store::Record& record) {
+    file_.overwriteAt(static_cast<std::size_t>(index), record);
+    if (changed_)
+        changed_();
 }
 
 void EntryList::remove(int index, const std::function<void(std::size_t)>& beforeMove) {
@@ -121,6 +132,8 @@ void EntryList::remove(int index, const std::function<void(std::size_t)>& before
     names_->removed(list_->item(index)->text());
     delete list_->takeItem(index);
     list_->clearPick();
+    if (changed_)
+        changed_();
 }
 
 std::optional<store::Record> EntryList::loadSelected() {

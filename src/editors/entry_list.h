@@ -28,7 +28,8 @@ public:
 
 class EntryList {
 public:
-    EntryList(ListBox* list, store::RecordFile file);
+    // `changed` runs after each write to the file.
+    EntryList(ListBox* list, store::RecordFile file, std::function<void()> changed = nullptr);
 
     ListBox* list() const { return list_; }
     const store::RecordFile& file() const { return file_; }
@@ -47,6 +48,8 @@ public:
     void add(const QString& name, const store::Record& record);
     // Overwrites record `index`, then shows the new name in its item.
     void replace(int index, const QString& name, const store::Record& record);
+    // Overwrites record `index` and leaves the list as it is (an attribute changed).
+    void overwrite(int index, const store::Record& record);
     // Deletes record `index`, then removes its item, which leaves no selection.
     void remove(int index, const std::function<void(std::size_t)>& beforeMove = nullptr);
     // The record behind the selected item, read for the page to show; nothing when no item
@@ -60,6 +63,7 @@ private:
     store::RecordFile file_;
     WidestNameDelegate* names_; // owned by the list
     int shownRow_ = -1;         // the row last loaded for the page to show
+    std::function<void()> changed_;
 };
 
 } // namespace quorvex::editors

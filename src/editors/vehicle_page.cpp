@@ -52,7 +52,7 @@ VehiclePage::VehiclePage(QWidget* panel, Dialogs& dialogs, const store::WorkingP
 VehiclePage::VehiclePage(std::unique_ptr<Ui::VehiclePanel> ui, QWidget* panel, Dialogs& dialogs,
                          const store::WorkingPaths& paths)
     : ui_(std::move(ui)), dialogs_(dialogs),
-      vehicles_(ui_->ListBox7, paths.recordFile(store::WorkingFile::Vehicles)),
+      vehicles_(ui_->ListBox7, paths.recordFile(store::WorkingFile::Vehicles), entriesChanged()),
       types_(ui_->ComboBox3, kVehicleTypes), attributes_(dialogs, vehicles_, attributeSetup(*ui_)) {
     setParent(panel);
     fillBackground(panel, Qt::white);
@@ -115,8 +115,11 @@ void VehiclePage::Button15Click() {
 
 void VehiclePage::ListBox7Click() {
     const auto record = vehicles_.loadSelected();
-    if (!record)
+    if (!record) {
+        attributes_.clearMarks();
         return;
+    }
+    attributes_.markValues(*record);
     const QString name = fromBytes(record->text(kEntryName));
     ui_->Label27->setText(name);
     ui_->Edit16->setText(name);

@@ -1,6 +1,7 @@
 #include "editors/action_guard.h"
 #include "editors/ammo_weapon_pages.h"
 #include "editors/dialogs.h"
+#include "editors/text.h"
 #include "store/record_layouts.h"
 #include "store/working_files.h"
 
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTextDocument>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -160,9 +162,14 @@ TEST_P(AttributePageTest, EveryAttributeItemReachesItsOwnFieldOnly) {
         attributes->setCurrentRow(row);
         GetParam().showAttribute(page);
         EXPECT_EQ(valueLabel->text().toStdString(), before.text(*index));
-        // The item's description is its tooltip and, once picked, the list's status tip.
-        EXPECT_FALSE(attributes->item(row)->toolTip().isEmpty());
-        EXPECT_EQ(attributes->statusTip(), attributes->item(row)->toolTip());
+        // Once picked, the item's description is the list's status tip; the item's tooltip
+        // gives the entry's value of it first, then the description.
+        EXPECT_FALSE(attributes->statusTip().isEmpty());
+        QTextDocument tip;
+        tip.setHtml(attributes->item(row)->toolTip());
+        EXPECT_TRUE(tip.toPlainText().startsWith(QStringLiteral("Value: ") + editors::fromBytes(before.text(*index))));
+        EXPECT_TRUE(tip.toPlainText().simplified().endsWith(attributes->statusTip().simplified()));
+        EXPECT_TRUE(attributes->item(row)->font().bold());
 
         std::string value = "v";
         value.append(std::to_string(row)).append(300, 'x');
