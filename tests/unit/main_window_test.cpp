@@ -58,8 +58,9 @@ TEST_F(MainWindowTest, EveryBoxTakesTextOfAnyLength) {
     }
 }
 
-// A box holds one line: line breaks and other control characters, typed or pasted, become
-// blanks (a CR LF pair one blank); quotes and braces stay as typed.
+// A box holds one line: line breaks, typed or pasted, become blanks (a CR LF pair one
+// blank); everything else stays as typed, tabs, other control characters, quotes and
+// braces included.
 TEST_F(MainWindowTest, EveryBoxHoldsOneLine) {
     struct Case {
         QString typed;
@@ -67,11 +68,12 @@ TEST_F(MainWindowTest, EveryBoxHoldsOneLine) {
     };
     const Case cases[] = {
         {"Alarm\r\n1", "Alarm 1"},
-        {"a\nb\rc\td", "a b c d"},
+        {"a\nb\rc\td", "a b c\td"},
+        {"\t", "\t"},
         {"\n\nx\r\n", "  x "},
         {QStringLiteral("a") + QChar(0) + "b" + QChar(0x7F) + "c" + QChar(0x85) + "d" +
              QChar(0x2028) + "e" + QChar(0x2029) + "f",
-         "a b c d e f"},
+         QStringLiteral("a") + QChar(0) + "b" + QChar(0x7F) + "c" + QChar(0x85) + "d e f"},
         {"\"sound\\a.wss\",{1,2}", "\"sound\\a.wss\",{1,2}"},
     };
     for (QLineEdit* box : boxes()) {
