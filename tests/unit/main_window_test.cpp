@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -229,4 +230,22 @@ TEST_F(MainWindowTest, MenuItemsHaveTheUsualShortcuts) {
     };
     for (const auto& [item, key] : keys)
         EXPECT_EQ(window->findChild<QAction*>(QLatin1String(item))->shortcut(), key) << item;
+}
+
+// The Problems window opens clear of the header boxes and closes with Escape.
+TEST_F(MainWindowTest, TheProblemsWindowOpensBesideTheHeaderAndEscapeClosesIt) {
+    window->show();
+    window->paths().createAll();
+    window->CheckConfig1Click();
+    auto* problems = window->findChild<QWidget*>(QStringLiteral("ProblemsWindow"));
+    ASSERT_NE(problems, nullptr);
+    ASSERT_TRUE(problems->isVisible());
+    for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit7", "Edit5"}) {
+        const auto* box = window->findChild<QLineEdit*>(QString::fromLatin1(name));
+        const QRect boxOnScreen(box->mapToGlobal(QPoint(0, 0)), box->size());
+        EXPECT_FALSE(problems->frameGeometry().intersects(boxOnScreen)) << name;
+    }
+    QTest::keyClick(problems->findChild<QListWidget*>(QStringLiteral("ProblemsList")),
+                    Qt::Key_Escape);
+    EXPECT_FALSE(problems->isVisible());
 }
