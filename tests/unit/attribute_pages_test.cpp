@@ -308,6 +308,34 @@ TEST_P(AttributePageTest, ActionsRefuseWhenTheListsAndTheLabelsDisagree) {
     EXPECT_EQ(file().readAt(1).bytes(), other);
 }
 
+// The attributes that hold a value are marked while their entry is selected, follow Save
+// Value at once, and lose the marks once no entry is selected.
+TEST_P(AttributePageTest, AttributesThatHoldAValueAreMarkedWhileTheirEntryIsSelected) {
+    add("A", 1);
+    auto* attributes = control<QListWidget>(GetParam().attributeList);
+    const auto bold = [&] {
+        std::vector<int> rows;
+        for (int row = 0; row < attributes->count(); ++row)
+            if (attributes->item(row)->font().bold())
+                rows.push_back(row);
+        return rows;
+    };
+    selectEntry(0);
+    EXPECT_TRUE(bold().empty());
+    attributes->setCurrentRow(3);
+    GetParam().showAttribute(page);
+    control<QLineEdit>(GetParam().valueBox)->setText(QStringLiteral("<b>5</b>"));
+    GetParam().saveValue(page);
+    EXPECT_EQ(bold(), std::vector<int>{3});
+    QTextDocument tip;
+    tip.setHtml(attributes->item(3)->toolTip());
+    EXPECT_TRUE(tip.toPlainText().startsWith(QStringLiteral("Value: <b>5</b>")));
+    add("B", 1); // Add leaves no entry selected
+    EXPECT_TRUE(bold().empty());
+    selectEntry(0);
+    EXPECT_EQ(bold(), std::vector<int>{3});
+}
+
 INSTANTIATE_TEST_SUITE_P(Pages, AttributePageTest, ::testing::ValuesIn(kPages),
                          [](const auto& info) { return std::string(info.param.name); });
 
