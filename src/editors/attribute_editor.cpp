@@ -5,13 +5,12 @@
 
 #include <QFont>
 #include <QLabel>
-#include <QTextDocument>
 #include <QLineEdit>
+#include <QTextDocument>
 
 namespace quorvex::editors {
 
-AttributeEditor::AttributeEditor(Dialogs& dialogs, EntryList& entries,
-                                 AttributeEditorSetup setup)
+AttributeEditor::AttributeEditor(Dialogs& dialogs, EntryList& entries, AttributeEditorSetup setup)
     : dialogs_(dialogs), entries_(entries), setup_(std::move(setup)) {
     setup_.list->setAccessibleName(QStringLiteral("Attributes"));
     for (const auto& binding : setup_.bindings) {
@@ -35,10 +34,10 @@ void AttributeEditor::markValues(const store::Record& record) const {
         item->setFont(font);
         // The value is the user's text: shown as typed, never read as markup.
         item->setToolTip(value.isEmpty() ? description(binding)
-                                         : Qt::convertFromPlainText(QStringLiteral("Value: ") +
-                                                                        value + QStringLiteral("\n\n") +
-                                                                        description(binding),
-                                                                    Qt::WhiteSpaceNormal));
+                                         : Qt::convertFromPlainText(
+                                               QStringLiteral("Value: ") + value +
+                                                   QStringLiteral("\n\n") + description(binding),
+                                               Qt::WhiteSpaceNormal));
     }
 }
 

@@ -24,7 +24,7 @@ struct AttributeBinding {
 };
 
 struct AttributeEditorSetup {
-    ListBox* list;                      // the attribute list
+    ListBox* list;                          // the attribute list
     std::vector<AttributeBinding> bindings; // one per list item, in list order
     QLabel* entryLabel;       // shows the selected entry; its caption is the selection state
     QString noEntryCaption;   // entryLabel's caption while no entry is selected

@@ -1,8 +1,8 @@
 #include "attribute_entry_page.h"
 
 #include "default_button.h"
-#include "panel_form.h"
 #include "list_box.h"
+#include "panel_form.h"
 #include "text.h"
 
 #include <QAbstractButton>
@@ -13,8 +13,9 @@
 namespace quorvex::editors {
 
 AttributeEntryPage::AttributeEntryPage(Dialogs& dialogs, AttributeEntryPageSetup setup)
-    : dialogs_(dialogs), setup_(std::move(setup)), entries_(setup_.list, setup_.file, entriesChanged()),
-      types_(setup_.typeBox, setup_.types), attributes_(dialogs, entries_, setup_.attributes) {
+    : dialogs_(dialogs), setup_(std::move(setup)),
+      entries_(setup_.list, setup_.file, entriesChanged()), types_(setup_.typeBox, setup_.types),
+      attributes_(dialogs, entries_, setup_.attributes) {
     QWidget* panel = setup_.panel;
     setParent(panel);
     fillBackground(panel, Qt::white);

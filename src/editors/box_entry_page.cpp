@@ -9,7 +9,8 @@
 namespace quorvex::editors {
 
 BoxEntryPage::BoxEntryPage(Dialogs& dialogs, BoxEntryPageSetup setup)
-    : dialogs_(dialogs), setup_(std::move(setup)), entries_(setup_.list, setup_.file, entriesChanged()) {}
+    : dialogs_(dialogs), setup_(std::move(setup)),
+      entries_(setup_.list, setup_.file, entriesChanged()) {}
 
 void BoxEntryPage::reset() {
     entries_.clearList();

@@ -46,7 +46,7 @@ private:
     void pickingStep(const std::function<void()>& step);
 
     int depth_ = 0;
-    int gestureStart_ = -1;  // the selected row when the mouse button went down
+    int gestureStart_ = -1; // the selected row when the mouse button went down
     bool mouseDown_ = false;
     bool clickedInGesture_ = false; // `clicked` already sent `picked` for this gesture
 };

@@ -13,18 +13,12 @@ struct NamedKey {
 
 // Shift+Tab is what the window system delivers for it: Backtab, with Shift held.
 const NamedKey kNamedKeys[] = {
-    {"Enter", Qt::Key_Return, Qt::NoModifier},
-    {"Escape", Qt::Key_Escape, Qt::NoModifier},
-    {"Tab", Qt::Key_Tab, Qt::NoModifier},
-    {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier},
-    {"Space", Qt::Key_Space, Qt::NoModifier},
-    {"Ctrl+Space", Qt::Key_Space, Qt::ControlModifier},
-    {"Up", Qt::Key_Up, Qt::NoModifier},
-    {"Down", Qt::Key_Down, Qt::NoModifier},
-    {"Home", Qt::Key_Home, Qt::NoModifier},
-    {"End", Qt::Key_End, Qt::NoModifier},
-    {"PageUp", Qt::Key_PageUp, Qt::NoModifier},
-    {"PageDown", Qt::Key_PageDown, Qt::NoModifier},
+    {"Enter", Qt::Key_Return, Qt::NoModifier},  {"Escape", Qt::Key_Escape, Qt::NoModifier},
+    {"Tab", Qt::Key_Tab, Qt::NoModifier},       {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier},
+    {"Space", Qt::Key_Space, Qt::NoModifier},   {"Ctrl+Space", Qt::Key_Space, Qt::ControlModifier},
+    {"Up", Qt::Key_Up, Qt::NoModifier},         {"Down", Qt::Key_Down, Qt::NoModifier},
+    {"Home", Qt::Key_Home, Qt::NoModifier},     {"End", Qt::Key_End, Qt::NoModifier},
+    {"PageUp", Qt::Key_PageUp, Qt::NoModifier}, {"PageDown", Qt::Key_PageDown, Qt::NoModifier},
 };
 } // namespace
 

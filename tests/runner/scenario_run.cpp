@@ -25,12 +25,12 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QStackedWidget>
-#include <QTabWidget>
 #include <QStyleHints>
-#include <QTextDocument>
-#include <QThread>
+#include <QTabWidget>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QThread>
 
 #include <memory>
 
@@ -596,8 +596,9 @@ private:
         list->scrollToBottom();
         settle();
         const int height = list->viewport()->height();
-        const int below =
-            list->count() == 0 ? 0 : list->visualItemRect(list->item(list->count() - 1)).bottom() + 1;
+        const int below = list->count() == 0
+                              ? 0
+                              : list->visualItemRect(list->item(list->count() - 1)).bottom() + 1;
         if (below >= height - 1)
             fail(QStringLiteral("%1 has no empty area below its last item: its %2 items fill it")
                      .arg(name)

@@ -167,7 +167,8 @@ TEST_P(AttributePageTest, EveryAttributeItemReachesItsOwnFieldOnly) {
         EXPECT_FALSE(attributes->statusTip().isEmpty());
         QTextDocument tip;
         tip.setHtml(attributes->item(row)->toolTip());
-        EXPECT_TRUE(tip.toPlainText().startsWith(QStringLiteral("Value: ") + editors::fromBytes(before.text(*index))));
+        EXPECT_TRUE(tip.toPlainText().startsWith(QStringLiteral("Value: ") +
+                                                 editors::fromBytes(before.text(*index))));
         EXPECT_TRUE(tip.toPlainText().simplified().endsWith(attributes->statusTip().simplified()));
         EXPECT_TRUE(attributes->item(row)->font().bold());
 

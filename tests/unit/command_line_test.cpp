@@ -60,8 +60,8 @@ TEST(CommandLine, HelpAndRefusalsMakeNoWindowAndNoFile) {
         program.start(QStringLiteral(QUORVEX_EXE), {QString::fromLatin1(c.arg)});
         ASSERT_TRUE(program.waitForFinished(30000)) << c.arg;
         EXPECT_EQ(program.exitCode(), c.status) << c.arg;
-        const QByteArray out = c.onStdout ? program.readAllStandardOutput()
-                                          : program.readAllStandardError();
+        const QByteArray out =
+            c.onStdout ? program.readAllStandardOutput() : program.readAllStandardError();
         EXPECT_TRUE(out.contains("Usage: quorvex")) << c.arg;
         EXPECT_TRUE(out.contains("CfgVehiclesTemp.DAT")) << c.arg;
         EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << c.arg;
