@@ -26,6 +26,8 @@ public:
     void reset();
 
 private:
+    void show(const QString& text);
+
     QLabel* label_; // owned by the status bar
     bool previewShown_ = false;
 };
