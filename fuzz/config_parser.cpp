@@ -52,9 +52,12 @@ void checkWithin(const Document& doc, const Diagnostic& d) {
     const config::SourceFile& file = doc.file(d.fileIndex);
     check(d.file == file.name(), "a diagnostic's file name is not its file's");
     check(d.line >= 1 && d.line <= file.lineCount(), "a diagnostic's line is not in its file");
-    check(d.sourceLine == file.lineText(d.line), "a diagnostic quotes another line");
-    check(d.column >= 1 && d.column <= d.sourceLine.size() + 1,
-          "a diagnostic's column is off its line");
+    const std::string_view line = file.lineText(d.line);
+    check(d.sourceLine.size() <= Diagnostic::kExcerptWidth &&
+              d.sourceLine == line.substr(std::min<std::size_t>(d.excerptBegin, line.size()),
+                                          d.sourceLine.size()),
+          "a diagnostic quotes another line");
+    check(d.column >= 1 && d.column <= line.size() + 1, "a diagnostic's column is off its line");
     check(d.length >= 1, "a diagnostic marks nothing");
     check(!d.message.empty() && !d.codeName().empty(), "a diagnostic without code or message");
 }

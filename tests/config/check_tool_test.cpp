@@ -111,7 +111,8 @@ TEST(CheckTool, JsonListsEveryDiagnosticOfEveryFile) {
     EXPECT_EQ(out.size(), expected + 2);
     const std::regex object(
         R"re(^\{"file":".+","line":\d+,"column":\d+,"length":\d+,"severity":"(error|warning)",)re"
-        R"re("code":"[a-z-]+","message":".+","origin":"","help":".+","source":".*"\},?$)re");
+        R"re("code":"[a-z-]+","message":".+","origin":"","help":".+","source":".*",)re"
+        R"re("sourceColumn":\d+,"sourceCut":(true|false)\},?$)re");
     for (std::size_t i = 1; i + 1 < out.size(); ++i)
         EXPECT_TRUE(std::regex_match(out[i], object)) << out[i];
     // Quotes and backslashes inside the texts are escaped.
