@@ -161,4 +161,55 @@ void BodyCheck::compare(const Seen& first, const Node& later) {
                  " is defined again with another body; the first is on line " + firstLine());
 }
 
+void BaseLookup::reset() {
+    classes_.assign(1, Class{{}, kNone, kNone});
+    members_.clear();
+}
+
+std::uint64_t BaseLookup::key(std::uint32_t scope, std::string_view name) {
+    return (std::uint64_t{scope} << 32) | nameHash(name, true);
+}
+
+std::uint32_t BaseLookup::member(std::uint32_t scope, std::string_view name) const {
+    const auto [from, to] = members_.equal_range(key(scope, name));
+    for (auto it = from; it != to; ++it)
+        if (sameName(classes_[it->second].name, name))
+            return it->second;
+    return kNone;
+}
+
+std::uint32_t BaseLookup::find(std::uint32_t scope, std::string_view name) const {
+    // A chain of bases that comes back on itself can be written; it is followed this far.
+    constexpr int kMostBases = 64;
+    for (std::uint32_t around = scope; around != kNone; around = classes_[around].scope) {
+        std::uint32_t inherited = around;
+        for (int step = 0; inherited != kNone && step < kMostBases; ++step) {
+            const std::uint32_t found = member(inherited, name);
+            if (found != kNone)
+                return found;
+            inherited = classes_[inherited].base;
+        }
+    }
+    return kNone;
+}
+
+std::uint32_t BaseLookup::add(std::uint32_t scope, std::string_view name, std::string_view base) {
+    const std::uint32_t baseClass = base.empty() ? kNone : find(scope, base);
+    const std::uint32_t known = member(scope, name);
+    if (known != kNone) {
+        if (!base.empty())
+            classes_[known].base = baseClass;
+        return known;
+    }
+    const auto id = static_cast<std::uint32_t>(classes_.size());
+    classes_.push_back({name, scope, baseClass});
+    members_.emplace(key(scope, name), id);
+    return id;
+}
+
+std::uint32_t BaseLookup::block(std::uint32_t scope) {
+    classes_.push_back({{}, scope, kNone});
+    return static_cast<std::uint32_t>(classes_.size() - 1);
+}
+
 } // namespace quorvex::config

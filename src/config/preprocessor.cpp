@@ -453,7 +453,8 @@ void Preprocessor::include(std::uint32_t file, Lexer& lexer, std::size_t hashPos
                "`#include` nests deeper than " + std::to_string(kMaxIncludeDepth) + " files");
         return;
     }
-    const std::string written = "`" + std::string(name) + "`";
+    std::string written(1, '`');
+    written.append(name).append(1, '`');
     const IncludeResolver::Result found = resolver_.resolve(name, files_[file]->name());
     auto lookedFor = [&] {
         std::string out;

@@ -9,8 +9,9 @@ void Reporter::report(Code code, Span span, std::uint32_t order, std::string mes
     add(code, codeInfo(code).severity, span, order, std::move(message), std::move(help));
 }
 
-void Reporter::warn(Code code, Span span, std::uint32_t order, std::string message) {
-    add(code, Severity::Warning, span, order, std::move(message), {});
+void Reporter::warn(Code code, Span span, std::uint32_t order, std::string message,
+                    std::string help) {
+    add(code, Severity::Warning, span, order, std::move(message), std::move(help));
 }
 
 void Reporter::silenceAfter(std::uint32_t order) {

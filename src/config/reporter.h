@@ -23,7 +23,8 @@ public:
     void report(Code code, Span span, std::uint32_t order, std::string message,
                 std::string help = {});
     // The same, as a warning: what the game only logs, though its code is an error's.
-    void warn(Code code, Span span, std::uint32_t order, std::string message);
+    void warn(Code code, Span span, std::uint32_t order, std::string message,
+              std::string help = {});
     // After an include that cannot be read, what follows may only be missing what the file
     // would have given: from `order` on, nothing but other includes is reported.
     void silenceAfter(std::uint32_t order);
