@@ -215,6 +215,8 @@ std::optional<std::string> IncludeResolver::lookUp(Area& area,
     PathParts whole = partsOf(area.path);
     whole.parts.insert(whole.parts.end(), parts.begin(), parts.end());
     const std::string exact = joined(whole);
+    if (std::find(result.looked.begin(), result.looked.end(), exact) != result.looked.end())
+        return std::nullopt; // a root that is the including file's folder: looked at already
     result.looked.push_back(exact);
     FileSource::Found found = files_.inspect(exact);
     if (!found.error.empty()) {

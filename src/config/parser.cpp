@@ -266,14 +266,16 @@ void Parser::statement(Body& body) {
     while (r < n_ && (isBlank(s_[r]) || s_[r] == '\n'))
         ++r;
     const bool keyword = !(r < n_ && (s_[r] == '=' || s_[r] == '[' || s_[r] == '+'));
-    if (keyword && sameName(word, "enum") && at('{'))
+    if (keyword && sameName(word, "enum") && r < n_ && s_[r] == '{') {
+        p_ = r;
         parseEnum();
-    else if (keyword && sameName(word, "class"))
+    } else if (keyword && sameName(word, "class")) {
         parseClass(body, start);
-    else if (keyword && sameName(word, "delete"))
+    } else if (keyword && sameName(word, "delete")) {
         parseDelete(body, start);
-    else
+    } else {
         parseProperty(body, start, word);
+    }
 }
 
 void Parser::parseClass(Body& body, std::size_t start) {
