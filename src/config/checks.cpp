@@ -163,19 +163,30 @@ void BodyCheck::compare(const Seen& first, const Node& later) {
 
 void BaseLookup::reset() {
     classes_.assign(1, Class{{}, kNone, kNone});
-    members_.clear();
+    members_.assign(1024, Slot{0, kNone});
 }
 
-std::uint64_t BaseLookup::key(std::uint32_t scope, std::string_view name) {
-    return (std::uint64_t{scope} << 32) | nameHash(name, true);
+std::uint32_t BaseLookup::key(std::uint32_t scope, std::string_view name) {
+    return static_cast<std::uint32_t>(
+        (((std::uint64_t{scope} << 32) | nameHash(name, true)) * 0x9E3779B97F4A7C15ull) >> 32);
 }
 
 std::uint32_t BaseLookup::member(std::uint32_t scope, std::string_view name) const {
-    const auto [from, to] = members_.equal_range(key(scope, name));
-    for (auto it = from; it != to; ++it)
-        if (sameName(classes_[it->second].name, name))
-            return it->second;
+    const std::uint32_t k = key(scope, name);
+    const std::size_t mask = members_.size() - 1;
+    for (std::size_t s = k & mask; members_[s].id != kNone; s = (s + 1) & mask)
+        if (members_[s].key == k && classes_[members_[s].id].scope == scope &&
+            sameName(classes_[members_[s].id].name, name))
+            return members_[s].id;
     return kNone;
+}
+
+void BaseLookup::place(std::uint32_t k, std::uint32_t id) {
+    const std::size_t mask = members_.size() - 1;
+    std::size_t s = k & mask;
+    while (members_[s].id != kNone)
+        s = (s + 1) & mask;
+    members_[s] = {k, id};
 }
 
 std::uint32_t BaseLookup::find(std::uint32_t scope, std::string_view name) const {
@@ -203,7 +214,14 @@ std::uint32_t BaseLookup::add(std::uint32_t scope, std::string_view name, std::s
     }
     const auto id = static_cast<std::uint32_t>(classes_.size());
     classes_.push_back({name, scope, baseClass});
-    members_.emplace(key(scope, name), id);
+    if (classes_.size() * 2 > members_.size()) {
+        std::vector<Slot> old(members_.size() * 2, Slot{0, kNone});
+        old.swap(members_);
+        for (const Slot& slot : old)
+            if (slot.id != kNone)
+                place(slot.key, slot.id);
+    }
+    place(key(scope, name), id);
     return id;
 }
 

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace quorvex::config {
@@ -82,12 +81,17 @@ private:
         std::uint32_t scope; // where it is defined
         std::uint32_t base;  // the class its base names, kNone when none is found
     };
-    static std::uint64_t key(std::uint32_t scope, std::string_view name);
+    struct Slot {
+        std::uint32_t key;
+        std::uint32_t id; // kNone: empty
+    };
+    static std::uint32_t key(std::uint32_t scope, std::string_view name);
     std::uint32_t member(std::uint32_t scope, std::string_view name) const;
     std::uint32_t find(std::uint32_t scope, std::string_view name) const;
+    void place(std::uint32_t key, std::uint32_t id);
 
     std::vector<Class> classes_;
-    std::unordered_multimap<std::uint64_t, std::uint32_t> members_;
+    std::vector<Slot> members_; // open addressing by (scope, name); a power of two long
 };
 
 } // namespace quorvex::config

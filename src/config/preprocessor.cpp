@@ -43,31 +43,46 @@ bool isIdentifier(std::string_view text) {
 } // namespace
 
 LogicalText::LogicalText(std::string_view physical) : text_(physical) {
+    // One pass over the line ends, eight bytes at a time: a path full of backslashes
+    // costs nothing, and only a line end with a backslash before it is looked at.
     const std::size_t n = physical.size();
+    const char* base = physical.data();
     std::size_t from = 0;
     std::uint32_t removed = 0;
-    for (std::size_t p = 0; p < n;) {
-        const void* hit = std::memchr(physical.data() + p, '\\', n - p);
-        if (!hit)
-            break;
-        p = static_cast<const char*>(hit) - physical.data();
+    auto lineEnd = [&](std::size_t at) {
         std::size_t width = 0;
-        if (p + 1 < n && physical[p + 1] == '\n')
+        if (at >= 1 && base[at - 1] == '\\')
             width = 2;
-        else if (p + 2 < n && physical[p + 1] == '\r' && physical[p + 2] == '\n')
+        else if (at >= 2 && base[at - 1] == '\r' && base[at - 2] == '\\')
             width = 3;
-        if (width == 0) {
-            ++p;
-            continue;
-        }
+        if (width == 0)
+            return;
+        const std::size_t p = at + 1 - width;
+        if (p < from)
+            return; // its backslash ended the continuation before
         if (joined_.empty())
             joined_.reserve(n);
         joined_.append(physical.substr(from, p - from));
         removed += static_cast<std::uint32_t>(width);
         splices_.emplace_back(static_cast<std::uint32_t>(joined_.size()), removed);
-        p += width;
-        from = p;
+        from = at + 1;
+    };
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    std::size_t p = 0;
+    for (; p + 8 <= n; p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, base + p, 8);
+        const std::uint64_t x = word ^ (kOnes * '\n');
+        if (((x - kOnes) & ~x & kHighs) == 0)
+            continue; // no line end among these eight
+        for (std::size_t i = p; i < p + 8; ++i)
+            if (base[i] == '\n')
+                lineEnd(i);
     }
+    for (; p < n; ++p)
+        if (base[p] == '\n')
+            lineEnd(p);
     if (!splices_.empty()) {
         joined_.append(physical.substr(from));
         text_ = joined_;
@@ -94,6 +109,9 @@ Expansion Preprocessor::run(std::uint32_t topFile) {
     for (const auto& f : files_)
         total += f->text().size();
     out_.text.reserve(total + total / 16 + 16);
+    // Room for a piece every 32 bytes: pages that are never used cost nothing, and a
+    // vector that grows copies all it holds.
+    out_.segments.reserve(total / 32 + 16);
     processFile(topFile, 0);
     return std::move(out_);
 }
