@@ -67,7 +67,9 @@ public:
     BaseLookup() { reset(); }
     void reset();
     // Whether `base` is found from inside `scope`.
-    bool finds(std::uint32_t scope, std::string_view base) const { return find(scope, base) != kNone; }
+    bool finds(std::uint32_t scope, std::string_view base) const {
+        return find(scope, base) != kNone;
+    }
     // A class statement in `scope`, after its base was looked up; returns the scope of its
     // body. A class named again in the same scope is the same class.
     std::uint32_t add(std::uint32_t scope, std::string_view name, std::string_view base);

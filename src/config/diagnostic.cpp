@@ -7,7 +7,8 @@ namespace quorvex::config {
 void Diagnostic::place(std::string_view line, std::uint32_t atColumn, std::uint32_t spanLength) {
     const auto size = static_cast<std::uint32_t>(line.size());
     column = std::clamp<std::uint32_t>(atColumn, 1, size + 1);
-    length = std::clamp<std::uint32_t>(spanLength, 1, std::max<std::uint32_t>(size + 1 - column, 1));
+    length =
+        std::clamp<std::uint32_t>(spanLength, 1, std::max<std::uint32_t>(size + 1 - column, 1));
     excerptBegin = 0;
     if (size > kExcerptWidth) {
         // A third of the room before the place, the rest after it.

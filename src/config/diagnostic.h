@@ -135,7 +135,7 @@ struct Diagnostic {
     std::string message;
     std::string help;
     std::string origin;     // what wrote the line ("CfgVehicles page, vehicle MyAPC, Init handler")
-    std::string sourceLine;        // the line's text without its line end, or a stretch of it
+    std::string sourceLine; // the line's text without its line end, or a stretch of it
     std::uint32_t excerptBegin = 0; // where in the line `sourceLine` starts, in bytes
     bool cutAfter = false;          // the line goes on after `sourceLine`
 

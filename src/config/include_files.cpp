@@ -209,9 +209,8 @@ bool IncludeResolver::liesInside(const std::string& canonicalFile) {
     return false;
 }
 
-std::optional<std::string> IncludeResolver::lookUp(Area& area,
-                                                   const std::vector<std::string>& parts,
-                                                   Result& result) {
+std::optional<std::string>
+IncludeResolver::lookUp(Area& area, const std::vector<std::string>& parts, Result& result) {
     PathParts whole = partsOf(area.path);
     whole.parts.insert(whole.parts.end(), parts.begin(), parts.end());
     const std::string exact = joined(whole);
@@ -268,9 +267,9 @@ IncludeResolver::Result IncludeResolver::resolve(std::string_view written,
             escaped = true;
             return;
         }
-        const std::vector<std::string> below(whole.parts.begin() +
-                                                 static_cast<std::ptrdiff_t>(areaParts.parts.size()),
-                                             whole.parts.end());
+        const std::vector<std::string> below(
+            whole.parts.begin() + static_cast<std::ptrdiff_t>(areaParts.parts.size()),
+            whole.parts.end());
         found = lookUp(area, below, result);
     };
 

@@ -316,7 +316,8 @@ void Parser::parseClass(Body& body, std::size_t start) {
             skipSpace();
         }
     }
-    const std::uint32_t scope = broken ? bases_.block(scope_) : bases_.add(scope_, node.name, node.base);
+    const std::uint32_t scope =
+        broken ? bases_.block(scope_) : bases_.add(scope_, node.name, node.base);
     if (!broken && at('{')) {
         parseClassBody(node, start, scope);
     } else if (!broken && at(';')) {
@@ -412,8 +413,8 @@ void Parser::closeStatement(const std::string& what) {
         return;
     }
     if (p_ < n_ && !at('\n')) {
-        error(Code::MissingSemicolon, afterBrace, 1, "missing `;` after the `}` that closes " + what,
-              "a class ends with `};`");
+        error(Code::MissingSemicolon, afterBrace, 1,
+              "missing `;` after the `}` that closes " + what, "a class ends with `};`");
         return;
     }
     // The `;` may stand on a later line, after blank lines or comments; without it the game
@@ -465,8 +466,7 @@ void Parser::parseEnum() {
         const std::size_t nameAt = p_;
         if (readName().empty()) {
             error(Code::Syntax, nameAt, tokenLength(nameAt),
-                  "unexpected " + quoteText(s_.substr(nameAt, tokenLength(nameAt))) +
-                      " in an enum",
+                  "unexpected " + quoteText(s_.substr(nameAt, tokenLength(nameAt))) + " in an enum",
                   "an enum is written `enum { A, B = 1, C };`");
             skipLine();
             return;

@@ -1,6 +1,7 @@
 #include "preprocessor.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace quorvex::config {
@@ -74,11 +75,12 @@ LogicalText::LogicalText(std::string_view physical) : text_(physical) {
         std::uint64_t word;
         std::memcpy(&word, base + p, 8);
         const std::uint64_t x = word ^ (kOnes * '\n');
-        if (((x - kOnes) & ~x & kHighs) == 0)
-            continue; // no line end among these eight
-        for (std::size_t i = p; i < p + 8; ++i)
+        // A high bit for each byte that may be a line end (the bytes are checked again).
+        for (std::uint64_t ends = (x - kOnes) & ~x & kHighs; ends != 0; ends &= ends - 1) {
+            const std::size_t i = p + static_cast<std::size_t>(std::countr_zero(ends)) / 8;
             if (base[i] == '\n')
                 lineEnd(i);
+        }
     }
     for (; p < n; ++p)
         if (base[p] == '\n')
@@ -461,9 +463,9 @@ void Preprocessor::include(std::uint32_t file, Lexer& lexer, std::size_t hashPos
         return;
     }
     if (name.size() > kMaxIncludeName) {
-        failed(Code::IncludeUnreadable,
-               "the name of the included file " + quoteText(name) + " is longer than " +
-                   std::to_string(kMaxIncludeName) + " bytes, longer than any file name");
+        failed(Code::IncludeUnreadable, "the name of the included file " + quoteText(name) +
+                                            " is longer than " + std::to_string(kMaxIncludeName) +
+                                            " bytes, longer than any file name");
         return;
     }
     if (depth + 1 > kMaxIncludeDepth) {
@@ -493,8 +495,7 @@ void Preprocessor::include(std::uint32_t file, Lexer& lexer, std::size_t hashPos
                      "include root (quorvex-check -I DIR), in any letter case");
         return;
     case IncludeResolver::Outcome::Outside:
-        failed(Code::IncludeOutside,
-               "included file " + written + " is not read: " + found.reason,
+        failed(Code::IncludeOutside, "included file " + written + " is not read: " + found.reason,
                found.fromGameFolder && found.looked.empty()
                    ? "give the folder that holds the game's files with quorvex-check -I DIR"
                    : std::string());
@@ -635,8 +636,7 @@ std::vector<PPToken> Preprocessor::pasted(std::vector<PPToken> tokens) {
         const bool touches = !tok.space && !right.space;
         if (touches && !joined.empty() && isWord(joined.back()) && isWord(right)) {
             const PPToken left = joined.back();
-            joined.back() =
-                synthetic(std::string(left.text) + std::string(right.text), left.space);
+            joined.back() = synthetic(std::string(left.text) + std::string(right.text), left.space);
             continue;
         }
         right.space = right.space || tok.space;

@@ -20,8 +20,8 @@ void Reporter::silenceAfter(std::uint32_t order) {
 
 void Reporter::add(Code code, Severity severity, Span span, std::uint32_t order,
                    std::string message, std::string help) {
-    const bool include =
-        code == Code::IncludeUnreadable || code == Code::IncludeOutside || code == Code::IncludeDepth;
+    const bool include = code == Code::IncludeUnreadable || code == Code::IncludeOutside ||
+                         code == Code::IncludeDepth;
     if (order >= silentFrom_ && !include)
         return;
     const bool error = severity == Severity::Error;

@@ -40,13 +40,10 @@ quorvex::config::Document checkIn(const TempDir& dir, const std::string& text,
 class UnreadableFiles final : public FileSource {
 public:
     Found found;
-    Found inspect(const std::string& path) override {
-        return path == "big.hpp" ? found : Found{};
-    }
+    Found inspect(const std::string& path) override { return path == "big.hpp" ? found : Found{}; }
     std::vector<std::string> names(const std::string&) override { return {}; }
     std::optional<std::string> canonical(const std::string& path) override { return path; }
-    std::optional<TextBuffer> read(const std::string& path, std::uint64_t,
-                                   std::string&) override {
+    std::optional<TextBuffer> read(const std::string& path, std::uint64_t, std::string&) override {
         ADD_FAILURE() << "read " << path;
         return std::nullopt;
     }
