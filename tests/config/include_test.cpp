@@ -63,8 +63,11 @@ TEST(Include, LetterCaseIsIgnoredFolderByFolderWhereTheExactNameIsMissing) {
                              {"root"});
     EXPECT_TRUE(doc.diagnostics().empty()) << renderText(doc.diagnostics());
     ASSERT_EQ(doc.fileCount(), 3u);
-    // The name as the folder spells it, so that messages show the file that was read.
+#ifndef _WIN32
+    // The name as the folder spells it, so that messages show the file that was read. (On
+    // Windows the system itself finds the name in any case, and it stays as written.)
     EXPECT_EQ(fs::path(doc.file(1).name()).filename(), "Script_Macros.hpp");
+#endif
     EXPECT_NE(doc.expanded().find("a = 3;"), std::string_view::npos);
 }
 
