@@ -1,7 +1,5 @@
 #include "text_buffer.h"
 
-#include "store/file_layer.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -9,35 +7,6 @@
 #include <utility>
 
 namespace quorvex::config {
-
-namespace {
-// A block this large is taken from the system with its pages ready (see the file layer).
-constexpr std::size_t kLargeBlock = std::size_t{4} << 20;
-
-char* allocate(std::size_t capacity, bool& large) {
-    large = false;
-    if (capacity >= kLargeBlock) {
-        if (void* block = store::reserveLargeBlock(capacity)) {
-            large = true;
-            return static_cast<char*>(block);
-        }
-    }
-    void* block = std::malloc(capacity); // small, or the system had no ready block
-    if (!block)
-        throw std::bad_alloc();
-    return static_cast<char*>(block);
-}
-} // namespace
-
-void TextBuffer::release() noexcept {
-    if (!block_)
-        return;
-    if (large_)
-        store::releaseLargeBlock(block_, capacity_);
-    else
-        std::free(block_);
-    block_ = nullptr;
-}
 
 TextBuffer::TextBuffer(std::string_view text) {
     reserve(text.size());
@@ -53,23 +22,21 @@ TextBuffer TextBuffer::borrowing(std::string_view text) {
 
 TextBuffer::TextBuffer(TextBuffer&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
-      capacity_(std::exchange(other.capacity_, 0)), block_(std::exchange(other.block_, nullptr)),
-      large_(std::exchange(other.large_, false)) {}
+      capacity_(std::exchange(other.capacity_, 0)), block_(std::exchange(other.block_, nullptr)) {}
 
 TextBuffer& TextBuffer::operator=(TextBuffer&& other) noexcept {
     if (this != &other) {
-        release();
+        std::free(block_);
         data_ = std::exchange(other.data_, nullptr);
         size_ = std::exchange(other.size_, 0);
         capacity_ = std::exchange(other.capacity_, 0);
         block_ = std::exchange(other.block_, nullptr);
-        large_ = std::exchange(other.large_, false);
     }
     return *this;
 }
 
 TextBuffer::~TextBuffer() {
-    release();
+    std::free(block_);
 }
 
 char* TextBuffer::data() {
@@ -82,13 +49,13 @@ void TextBuffer::reserve(std::size_t capacity) {
     if (capacity <= capacity_ && !borrows())
         return;
     capacity = std::max({capacity, capacity_ + capacity_ / 2, std::size_t{1}});
-    bool large = false;
-    char* block = allocate(capacity, large);
+    auto* block = static_cast<char*>(std::malloc(capacity));
+    if (!block)
+        throw std::bad_alloc();
     if (size_ > 0)
         std::memcpy(block, data_, size_);
-    release();
+    std::free(block_);
     data_ = block_ = block;
-    large_ = large;
     capacity_ = capacity;
 }
 
