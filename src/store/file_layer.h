@@ -89,4 +89,10 @@ std::vector<std::string> folderNames(const std::string& folder);
 // separated by `/`.
 std::string canonicalPath(const std::string& path);
 
+// Memory for a large text with all its pages made ready in one step: taking them one at a
+// time as they are first written costs more than the writing where each costs a trap.
+// Nothing when there is none; given back with releaseLargeBlock.
+void* reserveLargeBlock(std::size_t size) noexcept;
+void releaseLargeBlock(void* block, std::size_t size) noexcept;
+
 } // namespace quorvex::store

@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -272,6 +273,19 @@ std::string canonicalPath(const std::string& path) {
     std::string out(resolved);
     std::free(resolved);
     return out;
+}
+
+void* reserveLargeBlock(std::size_t size) noexcept {
+    int flags = MAP_PRIVATE | MAP_ANONYMOUS;
+#ifdef MAP_POPULATE
+    flags |= MAP_POPULATE;
+#endif
+    void* block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, flags, -1, 0);
+    return block == MAP_FAILED ? nullptr : block;
+}
+
+void releaseLargeBlock(void* block, std::size_t size) noexcept {
+    ::munmap(block, size);
 }
 
 } // namespace quorvex::store

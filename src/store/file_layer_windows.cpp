@@ -439,4 +439,12 @@ std::string canonicalPath(const std::string& path) {
     return narrow(final.data(), static_cast<int>(final.size()));
 }
 
+void* reserveLargeBlock(std::size_t size) noexcept {
+    return ::VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+}
+
+void releaseLargeBlock(void* block, std::size_t) noexcept {
+    ::VirtualFree(block, 0, MEM_RELEASE);
+}
+
 } // namespace quorvex::store
