@@ -67,6 +67,11 @@ std::vector<Figure> figures() {
         {"check_config_1MB", "check_config_1MB", Quotient::Time, 1.0},
         {"check_config_10MB", "check_config_10MB", Quotient::Time, 1.0},
         {"check_config_linear_10x", "check_config_linear_10x", Quotient::Time, 1.3},
+        // quorvex-check over a config written by hand, with macros, beside gzip -6; and one
+        // line of 100,000 statements beside the same statements on lines of their own.
+        {"check_handwritten_10MB", "check_handwritten_10MB", Quotient::Time, 0.7},
+        {"check_handwritten_50MB", "check_handwritten_50MB", Quotient::Time, 0.7},
+        {"check_one_long_line", "check_one_long_line", Quotient::Time, 1.5},
     };
     out.insert(out.end(), std::begin(rest), std::end(rest));
     return out;
