@@ -28,12 +28,8 @@ std::string fieldName(Section section, std::size_t field) {
 }
 } // namespace
 
-void LineOrigins::note(std::uint32_t line, const LineSource& source) {
-    notes_.push_back({line, source});
-}
-
-void LineOrigins::nameEntry(Section section, std::string name) {
-    names_[static_cast<std::size_t>(section)].push_back(std::move(name));
+void LineOrigins::note(std::uint32_t line, const LineSource& source, std::string_view entryName) {
+    notes_.push_back({line, source, std::string(entryName)});
 }
 
 std::optional<LineSource> LineOrigins::at(std::uint32_t line) const {
@@ -44,18 +40,16 @@ std::optional<LineSource> LineOrigins::at(std::uint32_t line) const {
 }
 
 std::string LineOrigins::describe(std::uint32_t line) const {
-    const auto source = at(line);
-    if (!source)
+    const auto it = std::ranges::lower_bound(notes_, line, {}, &Note::line);
+    if (it == notes_.end() || it->line != line)
         return {};
+    const LineSource* source = &it->source;
     if (!source->section)
         return "header, " + std::string(kHeaderBoxNames[source->field]);
     const Section section = *source->section;
     const auto& names = kSectionPages[static_cast<std::size_t>(section)];
-    const auto& entries = names_[static_cast<std::size_t>(section)];
     std::string text(names.page);
-    text.append(", ").append(names.entry);
-    if (source->entry < entries.size())
-        text.append(" ").append(entries[source->entry]);
+    text.append(", ").append(names.entry).append(" ").append(it->entryName);
     text.append(", ").append(fieldName(section, source->field));
     if (source->alsoField)
         text.append(" or ").append(fieldName(section, *source->alsoField));
@@ -68,8 +62,41 @@ void LineOrigins::describeAll(std::vector<config::Diagnostic>& diagnostics) cons
             d.origin = describe(d.line);
 }
 
-GeneratedText::GeneratedText(store::LineSink& out, LineOrigins* origins)
-    : out_(out), origins_(origins) {}
+std::vector<std::uint32_t> generatedTextLines(const std::vector<config::Diagnostic>& diagnostics) {
+    std::vector<std::uint32_t> lines;
+    for (const auto& d : diagnostics)
+        if (d.fileIndex == 0)
+            lines.push_back(d.line);
+    return lines;
+}
+
+namespace {
+// Takes lines and keeps nothing.
+class NoText : public store::LineSink {
+public:
+    using store::LineSink::line;
+    void line(std::string_view) override {}
+    void line(std::span<const std::string_view>) override {}
+};
+} // namespace
+
+LineOrigins findLineOrigins(const GenerationInput& input, const store::WorkingPaths& paths,
+                            std::vector<std::uint32_t> lines) {
+    LineOrigins origins;
+    std::ranges::sort(lines);
+    const auto [first, last] = std::ranges::unique(lines);
+    lines.erase(first, last);
+    if (lines.empty())
+        return origins;
+    NoText nowhere;
+    GeneratedText text(nowhere, &origins, lines);
+    writeConfig(input, paths, text);
+    return origins;
+}
+
+GeneratedText::GeneratedText(store::LineSink& out, LineOrigins* origins,
+                             std::span<const std::uint32_t> wanted)
+    : out_(out), origins_(origins), wanted_(wanted) {}
 
 GeneratedText& GeneratedText::of(store::LineSink& sink, std::optional<GeneratedText>& own) {
     if (auto* text = dynamic_cast<GeneratedText*>(&sink))
@@ -89,10 +116,13 @@ void GeneratedText::line(std::span<const std::string_view> pieces) {
 
 void GeneratedText::passed() {
     ++lines_;
-    if (next_) {
-        origins_->note(lines_, *next_);
-        next_.reset();
-    }
+    if (!next_)
+        return;
+    while (!wanted_.empty() && wanted_.front() < lines_)
+        wanted_ = wanted_.subspan(1);
+    if (!wanted_.empty() && wanted_.front() == lines_)
+        origins_->note(lines_, *next_, entryName_);
+    next_.reset();
 }
 
 void GeneratedText::beginEntry(Section section, std::string_view name) {
@@ -100,7 +130,7 @@ void GeneratedText::beginEntry(Section section, std::string_view name) {
         ++entries_[static_cast<std::size_t>(section)];
     section_ = section;
     if (origins_)
-        origins_->nameEntry(section, std::string(name));
+        entryName_.assign(name);
 }
 
 GeneratedText& GeneratedText::from(std::size_t field, std::optional<std::size_t> alsoField) {

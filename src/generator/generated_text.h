@@ -27,14 +27,12 @@ struct LineSource {
     std::optional<std::size_t> alsoField; // a second field written on the same line
 };
 
-// The sources of a text's lines, kept small: one note per line that has a source, and one
-// name per entry.
+// The sources of some lines of a text, with the name of the entry behind each.
 class LineOrigins {
 public:
-    void note(std::uint32_t line, const LineSource& source);
-    void nameEntry(Section section, std::string name);
+    void note(std::uint32_t line, const LineSource& source, std::string_view entryName);
 
-    // The source of line `line` (from 1), if it has one.
+    // The source of line `line` (from 1), if it was noted.
     std::optional<LineSource> at(std::uint32_t line) const;
     // "CfgVehicles page, vehicle MyAPC, Init handler"; empty when the line has no source.
     std::string describe(std::uint32_t line) const;
@@ -45,16 +43,26 @@ private:
     struct Note {
         std::uint32_t line;
         LineSource source;
+        std::string entryName;
     };
     std::vector<Note> notes_; // in line order
-    std::vector<std::string> names_[kSectionCount];
 };
 
+// Where lines `lines` (from 1, in any order) of the text that `input` and the records
+// write came from. The text is written again to nowhere and only those lines are noted, so
+// a text without problems costs nothing and a long one is never described line by line.
+LineOrigins findLineOrigins(const GenerationInput& input, const store::WorkingPaths& paths,
+                            std::vector<std::uint32_t> lines);
+// The lines of the generated text that `diagnostics` point at.
+std::vector<std::uint32_t> generatedTextLines(const std::vector<config::Diagnostic>& diagnostics);
+
 // A line sink that counts the lines it passes on and, given a LineOrigins, notes where the
-// marked ones came from. Writers mark a line by calling from...() just before it.
+// marked ones among `wanted` (ascending) came from. Writers mark a line by calling
+// from...() just before it; without a LineOrigins that costs nothing.
 class GeneratedText : public store::LineSink {
 public:
-    explicit GeneratedText(store::LineSink& out, LineOrigins* origins = nullptr);
+    explicit GeneratedText(store::LineSink& out, LineOrigins* origins = nullptr,
+                           std::span<const std::uint32_t> wanted = {});
 
     // The GeneratedText that `sink` is, or a new one over it, kept in `own`: a section
     // writer called on a plain sink (one section alone) notes nothing.
@@ -79,9 +87,11 @@ private:
 
     store::LineSink& out_;
     LineOrigins* origins_;
+    std::span<const std::uint32_t> wanted_; // the lines still to note, ascending
     std::uint32_t lines_ = 0;
     std::optional<Section> section_;
     std::size_t entries_[kSectionCount] = {};
+    std::string entryName_; // kept only while noting
     std::optional<LineSource> next_;
 };
 

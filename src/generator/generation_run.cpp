@@ -33,6 +33,25 @@ void writeCfgPatches(const Header& h, GeneratedText& out) {
         out.line(line);
 }
 
+// Passes each line to two sinks alike.
+class BothSinks : public store::LineSink {
+public:
+    BothSinks(store::LineSink& first, store::LineSink& second) : first_(first), second_(second) {}
+    using store::LineSink::line;
+    void line(std::string_view text) override {
+        first_.line(text);
+        second_.line(text);
+    }
+    void line(std::span<const std::string_view> pieces) override {
+        first_.line(pieces);
+        second_.line(pieces);
+    }
+
+private:
+    store::LineSink& first_;
+    store::LineSink& second_;
+};
+
 } // namespace
 
 RecordSource fileRecords(const store::WorkingPaths& paths, store::WorkingFile file) {
@@ -86,14 +105,21 @@ void writeConfig(const GenerationInput& input, const store::WorkingPaths& paths,
 }
 
 std::vector<std::string> runGeneration(const GenerationInput& input,
-                                       const store::WorkingPaths& paths, LineOrigins* origins) {
+                                       const store::WorkingPaths& paths, std::string* text) {
     auto messages = checkHeader(input.header);
     if (!messages.empty())
         return messages;
     store::TextFileWriter file(paths.path(store::WorkingFile::Temporary));
-    GeneratedText text(file, origins);
-    writeConfig(input, paths, text);
-    file.close();
+    if (text) {
+        store::StringSink kept;
+        BothSinks both(file, kept);
+        writeConfig(input, paths, both);
+        file.close();
+        *text = kept.release();
+    } else {
+        writeConfig(input, paths, file);
+        file.close();
+    }
     return messages;
 }
 

@@ -63,13 +63,12 @@ void writeConfig(const GenerationInput& input, const store::WorkingPaths& paths,
 // The same, with each section's records from `records`.
 void writeConfig(const GenerationInput& input, const SectionRecords& records, store::LineSink& out);
 
-class LineOrigins;
-
 // The run as the window starts it: checks, then the text written to "Temporary.cpp".
 // Returns the check messages; when there are any, the file is left as it was. Given
-// `origins`, it notes where each line that holds typed text came from.
+// `text`, the text written is also left there, byte for byte as in the file, so that it
+// need not be read back.
 std::vector<std::string> runGeneration(const GenerationInput& input,
                                        const store::WorkingPaths& paths,
-                                       LineOrigins* origins = nullptr);
+                                       std::string* text = nullptr);
 
 } // namespace quorvex::generator

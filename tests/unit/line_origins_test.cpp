@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
+#include <numeric>
 #include <regex>
 
 using namespace quorvex;
@@ -69,9 +71,13 @@ TEST(LineOrigins, EveryTypedValueNamesItsPageEntryAndField) {
             file.append(r);
         }
     }
-    generator::LineOrigins origins;
-    ASSERT_TRUE(generator::runGeneration(everything(), paths, &origins).empty());
-    const auto text = lines(readBytes(paths.path(WorkingFile::Temporary)));
+    std::string written;
+    ASSERT_TRUE(generator::runGeneration(everything(), paths, &written).empty());
+    ASSERT_EQ(written, readBytes(paths.path(WorkingFile::Temporary)));
+    const auto text = lines(written);
+    std::vector<std::uint32_t> every(text.size());
+    std::iota(every.begin(), every.end(), 1u);
+    const auto origins = generator::findLineOrigins(everything(), paths, every);
 
     const std::regex fieldToken("<([0-9]+)>");
     const std::regex headerToken("\\{h([1-6])\\}");
@@ -122,12 +128,12 @@ TEST(LineOrigins, AProblemInAHandlerNamesTheVehicleAndTheHandler) {
     generator::GenerationInput in;
     in.header = {"//c", "c", "TST", "", "", "", "1.75"};
     in.ticked[static_cast<std::size_t>(Section::Vehicles)] = true;
-    generator::LineOrigins origins;
-    ASSERT_TRUE(generator::runGeneration(in, paths, &origins).empty());
+    ASSERT_TRUE(generator::runGeneration(in, paths).empty());
 
     auto diagnostics =
         config::checkText(readBytes(paths.path(WorkingFile::Temporary)), "Temporary.cpp");
-    origins.describeAll(diagnostics);
+    generator::findLineOrigins(in, paths, generator::generatedTextLines(diagnostics))
+        .describeAll(diagnostics);
     ASSERT_FALSE(diagnostics.empty());
     EXPECT_EQ(diagnostics.front().origin, "CfgVehicles page, vehicle MyAPC, Init handler");
     EXPECT_EQ(diagnostics.front().text().rfind("CfgVehicles page, vehicle MyAPC, Init handler", 0),
