@@ -12,6 +12,7 @@
 
 #include <QAbstractScrollArea>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -280,6 +281,8 @@ void registerWindowBenchmarks() {
                 return s;
             },
             [&] { return w.preview(); });
+        // What the check found, since problems cost their lines' origins.
+        state.SetLabel(control<QLabel>(w.form.get(), "ProblemsStatus")->text().toStdString());
     });
     registerPair("user_save_50MB", [](benchmark::State& state) {
         FilledWindow w(entriesPerSectionFor(kUserPathBytes));

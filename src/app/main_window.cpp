@@ -333,11 +333,15 @@ bool TForm1::LLWYTHO(std::string* text) {
 void TForm1::GeneratePreview1Click() {
     WriteDefines = !ui_->Edit3->text().isEmpty() || !ui_->Edit4->text().isEmpty();
     PreviewGenerated = true;
-    // The text written serves the check and the preview, which keeps it; when the run
-    // writes nothing, the file shows as it stands.
+    // The text written serves the check and the preview, which keeps it. It is kept as it
+    // is written when the last preview gives its likely length, since a text grown step by
+    // step costs more than reading the file back; otherwise, and when the run wrote
+    // nothing, the file is read.
+    const std::size_t likely = ui_->Memo1->savedText().size();
     std::string text;
-    const bool written = LLWYTHO(&text);
-    if (!written)
+    text.reserve(likely + likely / 8);
+    const bool written = LLWYTHO(likely ? &text : nullptr);
+    if (!written || !likely)
         text = store::readText(paths_.path(store::WorkingFile::Temporary));
     checkGeneratedText(text);
     ui_->Memo1->setText(std::move(text));

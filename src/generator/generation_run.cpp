@@ -111,7 +111,7 @@ std::vector<std::string> runGeneration(const GenerationInput& input,
         return messages;
     store::TextFileWriter file(paths.path(store::WorkingFile::Temporary));
     if (text) {
-        store::StringSink kept;
+        store::StringSink kept(std::move(*text));
         BothSinks both(file, kept);
         writeConfig(input, paths, both);
         file.close();

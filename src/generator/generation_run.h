@@ -66,7 +66,7 @@ void writeConfig(const GenerationInput& input, const SectionRecords& records, st
 // The run as the window starts it: checks, then the text written to "Temporary.cpp".
 // Returns the check messages; when there are any, the file is left as it was. Given
 // `text`, the text written is also left there, byte for byte as in the file, so that it
-// need not be read back.
+// need not be read back; the room `text` has is used for it.
 std::vector<std::string> runGeneration(const GenerationInput& input,
                                        const store::WorkingPaths& paths,
                                        std::string* text = nullptr);

@@ -29,6 +29,9 @@ public:
 // Collects lines in memory, CR LF after each.
 class StringSink : public LineSink {
 public:
+    StringSink() = default;
+    // Starts empty, in the room that `start` has.
+    explicit StringSink(std::string start) : text_(std::move(start)) { text_.clear(); }
     using LineSink::line;
     void line(std::string_view text) override;
     void line(std::span<const std::string_view> pieces) override;
