@@ -26,7 +26,7 @@ class TForm1;
 namespace quorvex::editors {
 class EntryPage;
 class ListBox;
-} // namespace quorvex::editors
+}
 
 namespace quorvex::app {
 

@@ -32,24 +32,27 @@ void LineOrigins::note(std::uint32_t line, const LineSource& source, std::string
     notes_.push_back({line, source, std::string(entryName)});
 }
 
-std::optional<LineSource> LineOrigins::at(std::uint32_t line) const {
+const LineOrigins::Note* LineOrigins::find(std::uint32_t line) const {
     const auto it = std::ranges::lower_bound(notes_, line, {}, &Note::line);
-    if (it == notes_.end() || it->line != line)
-        return std::nullopt;
-    return it->source;
+    return it == notes_.end() || it->line != line ? nullptr : &*it;
+}
+
+std::optional<LineSource> LineOrigins::at(std::uint32_t line) const {
+    const Note* note = find(line);
+    return note ? std::optional<LineSource>(note->source) : std::nullopt;
 }
 
 std::string LineOrigins::describe(std::uint32_t line) const {
-    const auto it = std::ranges::lower_bound(notes_, line, {}, &Note::line);
-    if (it == notes_.end() || it->line != line)
+    const Note* note = find(line);
+    if (!note)
         return {};
-    const LineSource* source = &it->source;
+    const LineSource* source = &note->source;
     if (!source->section)
         return "header, " + std::string(kHeaderBoxNames[source->field]);
     const Section section = *source->section;
     const auto& names = kSectionPages[static_cast<std::size_t>(section)];
     std::string text(names.page);
-    text.append(", ").append(names.entry).append(" ").append(it->entryName);
+    text.append(", ").append(names.entry).append(" ").append(note->entryName);
     text.append(", ").append(fieldName(section, source->field));
     if (source->alsoField)
         text.append(" or ").append(fieldName(section, *source->alsoField));

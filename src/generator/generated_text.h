@@ -45,6 +45,8 @@ private:
         LineSource source;
         std::string entryName;
     };
+    const Note* find(std::uint32_t line) const;
+
     std::vector<Note> notes_; // in line order
 };
 
