@@ -42,6 +42,8 @@ std::vector<Figure> figures() {
             out.push_back({std::string("generate_") + section + "_" + n,
                            std::string("generate_") + section + "_" + n, Quotient::Time, 1.5});
     const Figure rest[] = {
+        // Generation and the origins of problem lines, beside generation alone.
+        {"line_origins_vehicles_10000", "line_origins_vehicles_10000", Quotient::Time, 1.2},
         // The whole run as a program, beside `cat` of the records and of the text.
         {"generate_process_sounds_100000", "generate_process_sounds_100000", Quotient::Time, 1.5},
         // Peak memory at 100,000 entries beside 1,000: independent of the number.

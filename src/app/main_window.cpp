@@ -320,11 +320,11 @@ void TForm1::watchPreviewSources() {
 bool TForm1::LLWYTHO(std::string* text) {
     // The file about to be rewritten loses its run; it comes back with the new text, or
     // with the old one when the run writes nothing.
-    std::optional<generator::GenerationInput> before = std::move(lastRun_);
+    std::optional<Run> before = std::move(lastRun_);
     lastRun_.reset();
-    generator::GenerationInput input = generationInput();
-    const auto messages = generator::runGeneration(input, paths_, text);
-    lastRun_ = messages.empty() ? std::move(input) : std::move(before);
+    Run run{generationInput(), {}};
+    const auto messages = generator::runGeneration(run.input, paths_, text, &run.entryStarts);
+    lastRun_ = messages.empty() ? std::move(run) : std::move(before);
     for (const std::string& message : messages)
         services_.message(fromBytes(message));
     return messages.empty();
@@ -356,8 +356,9 @@ void TForm1::checkGeneratedText(std::string_view text) {
         // The origins only help to read the list: should the records no longer write
         // again (a working file gone since), the problems are listed without them.
         try {
-            lineOrigins_ = generator::findLineOrigins(*lastRun_, paths_,
-                                                      generator::generatedTextLines(problems_));
+            lineOrigins_ =
+                generator::findLineOrigins(lastRun_->input, lastRun_->entryStarts, paths_,
+                                           generator::generatedTextLines(problems_));
             lineOrigins_->describeAll(problems_);
         } catch (const std::runtime_error&) {
             lineOrigins_.reset();

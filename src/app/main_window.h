@@ -132,7 +132,11 @@ private:
     std::array<SectionSwitch, generator::kSectionCount> switches_{}; // indexed by Section
     // What the run that wrote "Temporary.cpp" was given, while the file is its text: the
     // origins of lines with problems are worked out from it when a check finds any.
-    std::optional<generator::GenerationInput> lastRun_;
+    struct Run {
+        generator::GenerationInput input;
+        generator::EntryStarts entryStarts;
+    };
+    std::optional<Run> lastRun_;
     // Where the lines of problems_ came from.
     std::optional<generator::LineOrigins> lineOrigins_;
     std::vector<config::Diagnostic> problems_;

@@ -5,6 +5,8 @@
 #include "store/record_layouts.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace quorvex::generator {
 
@@ -83,17 +85,50 @@ public:
 };
 } // namespace
 
-LineOrigins findLineOrigins(const GenerationInput& input, const store::WorkingPaths& paths,
-                            std::vector<std::uint32_t> lines) {
+LineOrigins findLineOrigins(const GenerationInput& input, const EntryStarts& starts,
+                            const store::WorkingPaths& paths, std::vector<std::uint32_t> lines) {
     LineOrigins origins;
     std::ranges::sort(lines);
     const auto [first, last] = std::ranges::unique(lines);
     lines.erase(first, last);
     if (lines.empty())
         return origins;
+    // The entry of each line: the one that began last before it, in any section. Lines
+    // before every entry are the header's, which is always written.
+    std::array<std::vector<std::size_t>, kSectionCount> entries; // ascending
+    for (const std::uint32_t line : lines) {
+        std::optional<std::pair<std::uint32_t, std::size_t>> best; // (start, section)
+        std::size_t bestIndex = 0;
+        for (std::size_t s = 0; s < kSectionCount; ++s) {
+            const auto& from = starts[s];
+            const auto after = std::ranges::lower_bound(from, line); // starts before `line`
+            if (after == from.begin())
+                continue;
+            const auto index = static_cast<std::size_t>(after - from.begin()) - 1;
+            if (!best || from[index] > best->first) {
+                best = std::pair{from[index], s};
+                bestIndex = index;
+            }
+        }
+        if (best && (entries[best->second].empty() || entries[best->second].back() != bestIndex))
+            entries[best->second].push_back(bestIndex);
+    }
+    // In the order they are written: sections in order, entries in order within each.
+    std::vector<GeneratedText::EntryAgain> again;
+    for (std::size_t s = 0; s < kSectionCount; ++s)
+        for (const std::size_t index : entries[s])
+            again.push_back({index, starts[s][index]});
+    SectionRecords records;
+    for (std::size_t s = 0; s < kSectionCount; ++s)
+        records[s] = [file = paths.recordFile(kSectionFiles[s]),
+                      &indices = entries[s]](const RecordVisitor& visit) {
+            for (const std::size_t index : indices)
+                visit(file.readAt(index));
+        };
     NoText nowhere;
     GeneratedText text(nowhere, &origins, lines);
-    writeConfig(input, paths, text);
+    text.writeAgain(again);
+    writeConfig(input, records, text);
     return origins;
 }
 
@@ -129,9 +164,17 @@ void GeneratedText::passed() {
 }
 
 void GeneratedText::beginEntry(Section section, std::string_view name) {
+    const auto s = static_cast<std::size_t>(section);
     if (section_ == section)
-        ++entries_[static_cast<std::size_t>(section)];
+        ++entries_[s];
     section_ = section;
+    if (starts_)
+        (*starts_)[s].push_back(lines_);
+    if (!again_.empty()) {
+        entries_[s] = again_.front().index;
+        lines_ = again_.front().start;
+        again_ = again_.subspan(1);
+    }
     if (origins_)
         entryName_.assign(name);
 }

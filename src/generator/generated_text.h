@@ -51,10 +51,11 @@ private:
 };
 
 // Where lines `lines` (from 1, in any order) of the text that `input` and the records
-// write came from. The text is written again to nowhere and only those lines are noted, so
-// a text without problems costs nothing and a long one is never described line by line.
-LineOrigins findLineOrigins(const GenerationInput& input, const store::WorkingPaths& paths,
-                            std::vector<std::uint32_t> lines);
+// write came from, given where its entries began. The header and only the entries that
+// hold those lines are written again, to nowhere, and only those lines are noted: a text
+// without problems costs nothing, and a long one is never described line by line.
+LineOrigins findLineOrigins(const GenerationInput& input, const EntryStarts& starts,
+                            const store::WorkingPaths& paths, std::vector<std::uint32_t> lines);
 // The lines of the generated text that `diagnostics` point at.
 std::vector<std::uint32_t> generatedTextLines(const std::vector<config::Diagnostic>& diagnostics);
 
@@ -73,6 +74,17 @@ public:
     using store::LineSink::line;
     void line(std::string_view text) override;
     void line(std::span<const std::string_view> pieces) override;
+
+    // Notes where each entry begins into `starts`, when given.
+    void noteEntryStarts(EntryStarts* starts) { starts_ = starts; }
+    // An entry written again alone: its position and where it began in the whole text.
+    struct EntryAgain {
+        std::size_t index;
+        std::uint32_t start;
+    };
+    // The entries that follow are `entries`, in order: each takes its position and its
+    // line numbers from the whole text.
+    void writeAgain(std::span<const EntryAgain> entries) { again_ = entries; }
 
     // The entry whose lines follow: its section, its name, and its position.
     void beginEntry(Section section, std::string_view name);
@@ -93,6 +105,8 @@ private:
     std::uint32_t lines_ = 0;
     std::optional<Section> section_;
     std::size_t entries_[kSectionCount] = {};
+    EntryStarts* starts_ = nullptr;
+    std::span<const EntryAgain> again_;
     std::string entryName_; // kept only while noting
     std::optional<LineSource> next_;
 };

@@ -105,21 +105,25 @@ void writeConfig(const GenerationInput& input, const store::WorkingPaths& paths,
 }
 
 std::vector<std::string> runGeneration(const GenerationInput& input,
-                                       const store::WorkingPaths& paths, std::string* text) {
+                                       const store::WorkingPaths& paths, std::string* text,
+                                       EntryStarts* starts) {
     auto messages = checkHeader(input.header);
     if (!messages.empty())
         return messages;
     store::TextFileWriter file(paths.path(store::WorkingFile::Temporary));
+    std::optional<store::StringSink> kept;
+    std::optional<BothSinks> both;
+    store::LineSink* out = &file;
     if (text) {
-        store::StringSink kept(std::move(*text));
-        BothSinks both(file, kept);
-        writeConfig(input, paths, both);
-        file.close();
-        *text = kept.release();
-    } else {
-        writeConfig(input, paths, file);
-        file.close();
+        kept.emplace(std::move(*text));
+        out = &both.emplace(file, *kept);
     }
+    GeneratedText lines(*out);
+    lines.noteEntryStarts(starts);
+    writeConfig(input, paths, lines);
+    file.close();
+    if (text)
+        *text = kept->release();
     return messages;
 }
 

@@ -72,12 +72,13 @@ TEST(LineOrigins, EveryTypedValueNamesItsPageEntryAndField) {
         }
     }
     std::string written;
-    ASSERT_TRUE(generator::runGeneration(everything(), paths, &written).empty());
+    generator::EntryStarts starts;
+    ASSERT_TRUE(generator::runGeneration(everything(), paths, &written, &starts).empty());
     ASSERT_EQ(written, readBytes(paths.path(WorkingFile::Temporary)));
     const auto text = lines(written);
     std::vector<std::uint32_t> every(text.size());
     std::iota(every.begin(), every.end(), 1u);
-    const auto origins = generator::findLineOrigins(everything(), paths, every);
+    const auto origins = generator::findLineOrigins(everything(), starts, paths, every);
 
     const std::regex fieldToken("<([0-9]+)>");
     const std::regex headerToken("\\{h([1-6])\\}");
@@ -128,11 +129,12 @@ TEST(LineOrigins, AProblemInAHandlerNamesTheVehicleAndTheHandler) {
     generator::GenerationInput in;
     in.header = {"//c", "c", "TST", "", "", "", "1.75"};
     in.ticked[static_cast<std::size_t>(Section::Vehicles)] = true;
-    ASSERT_TRUE(generator::runGeneration(in, paths).empty());
+    generator::EntryStarts starts;
+    ASSERT_TRUE(generator::runGeneration(in, paths, nullptr, &starts).empty());
 
     auto diagnostics =
         config::checkText(readBytes(paths.path(WorkingFile::Temporary)), "Temporary.cpp");
-    generator::findLineOrigins(in, paths, generator::generatedTextLines(diagnostics))
+    generator::findLineOrigins(in, starts, paths, generator::generatedTextLines(diagnostics))
         .describeAll(diagnostics);
     ASSERT_FALSE(diagnostics.empty());
     EXPECT_EQ(diagnostics.front().origin, "CfgVehicles page, vehicle MyAPC, Init handler");
