@@ -114,6 +114,13 @@ TEST(LineOrigins, EveryTypedValueNamesItsPageEntryAndField) {
     for (const auto& s : kSections)
         for (const char* entry : {"Ea", "Eb"})
             EXPECT_GT(seen[s.page + std::string(entry)], 0) << s.page << entry;
+
+    // Asked for alone, a line is described as among all of them, though only its own entry
+    // is written again.
+    for (std::uint32_t n = 1; n <= text.size(); ++n)
+        EXPECT_EQ(generator::findLineOrigins(everything(), starts, paths, {n}).describe(n),
+                  origins.describe(n))
+            << "line " << n;
 }
 
 // The checker's problems in generated text carry the origin of their line.
