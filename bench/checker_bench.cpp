@@ -29,16 +29,11 @@ std::string wholeConfig(std::size_t perSection) {
     TempDir dir;
     store::WorkingPaths paths(dir.path());
     paths.createAll();
-    generator::GenerationInput in = generationInput(Section::Sounds);
-    for (std::size_t s = 0; s < generator::kSectionCount; ++s) {
-        const auto section = static_cast<Section>(s);
-        const auto file = paths.recordFile(sectionFile(section));
-        writeRecords(file.path(), file.layout(), perSection);
-        in.ticked[s] = true;
-    }
-    if (!generator::runGeneration(in, paths).empty())
+    fillEverySection(paths, perSection);
+    std::string text;
+    if (!generator::runGeneration(everySection(), paths, &text).empty())
         throw std::runtime_error("the header did not pass the run's checks");
-    return store::readText(paths.path(store::WorkingFile::Temporary));
+    return text;
 }
 
 void check(const std::string& text) {
@@ -73,8 +68,7 @@ std::string handWrittenConfig(std::size_t bytes) {
 
 // A config grown to about `bytes`, by entries of every section.
 std::string configOfAbout(std::size_t bytes) {
-    const std::size_t perEntry = wholeConfig(10).size() / 10;
-    return wholeConfig(std::max<std::size_t>(1, bytes / perEntry));
+    return wholeConfig(entriesPerSectionFor(bytes));
 }
 } // namespace
 

@@ -32,6 +32,8 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include <stdexcept>
+
 // The pictures are compiled into the library; a static library needs them registered.
 static void initImages() {
     Q_INIT_RESOURCE(images);
@@ -128,8 +130,10 @@ void TForm1::setUpLook() {
         " background: #d8d8d8; }"
         "QTabBar::tab:selected { background: #f4f4f4; }"));
     initImages();
-    ui_->Image1->setPixmap(QPixmap(QStringLiteral(":/images/banner.png")));
-    ui_->Image2->setPixmap(QPixmap(QStringLiteral(":/images/workflow.png")));
+    // The pictures are kept at the size shown, as plain pixels stored uncompressed: they
+    // reach the screen with no inflate step and no scaling.
+    ui_->Image1->setPixmap(QPixmap(QStringLiteral(":/images/banner.ppm")));
+    ui_->Image2->setPixmap(QPixmap(QStringLiteral(":/images/workflow.ppm")));
     // The explanation fits its frame as it does with the original fonts.
     ui_->Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui_->Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -313,14 +317,14 @@ void TForm1::watchPreviewSources() {
     }
 }
 
-bool TForm1::LLWYTHO() {
-    // The file about to be rewritten loses its sources; they come back with the new text,
-    // or with the old one when the run writes nothing.
-    std::optional<generator::LineOrigins> before = std::move(lineOrigins_);
-    lineOrigins_.reset();
-    generator::LineOrigins origins;
-    const auto messages = generator::runGeneration(generationInput(), paths_, &origins);
-    lineOrigins_ = messages.empty() ? std::move(origins) : std::move(before);
+bool TForm1::LLWYTHO(std::string* text) {
+    // The file about to be rewritten loses its run; it comes back with the new text, or
+    // with the old one when the run writes nothing.
+    std::optional<Run> before = std::move(lastRun_);
+    lastRun_.reset();
+    Run run{generationInput(), {}};
+    const auto messages = generator::runGeneration(run.input, paths_, text, &run.entryStarts);
+    lastRun_ = messages.empty() ? std::move(run) : std::move(before);
     for (const std::string& message : messages)
         services_.message(fromBytes(message));
     return messages.empty();
@@ -329,9 +333,16 @@ bool TForm1::LLWYTHO() {
 void TForm1::GeneratePreview1Click() {
     WriteDefines = !ui_->Edit3->text().isEmpty() || !ui_->Edit4->text().isEmpty();
     PreviewGenerated = true;
-    const bool written = LLWYTHO();
-    // One read serves the check and the preview, which keeps the text.
-    std::string text = store::readText(paths_.path(store::WorkingFile::Temporary));
+    // The text written serves the check and the preview, which keeps it. It is kept as it
+    // is written when the last preview gives its likely length, since a text grown step by
+    // step costs more than reading the file back; otherwise, and when the run wrote
+    // nothing, the file is read.
+    const std::size_t likely = ui_->Memo1->savedText().size();
+    std::string text;
+    text.reserve(likely + likely / 8);
+    const bool written = LLWYTHO(likely ? &text : nullptr);
+    if (!written || !likely)
+        text = store::readText(paths_.path(store::WorkingFile::Temporary));
     checkGeneratedText(text);
     ui_->Memo1->setText(std::move(text));
     if (written)
@@ -340,8 +351,19 @@ void TForm1::GeneratePreview1Click() {
 
 void TForm1::checkGeneratedText(std::string_view text) {
     problems_ = config::checkText(text, store::spec(store::WorkingFile::Temporary).name);
-    if (lineOrigins_)
-        lineOrigins_->describeAll(problems_);
+    lineOrigins_.reset();
+    if (lastRun_) {
+        // The origins only help to read the list: should the records no longer write
+        // again (a working file gone since), the problems are listed without them.
+        try {
+            lineOrigins_ =
+                generator::findLineOrigins(lastRun_->input, lastRun_->entryStarts, paths_,
+                                           generator::generatedTextLines(problems_));
+            lineOrigins_->describeAll(problems_);
+        } catch (const std::runtime_error&) {
+            lineOrigins_.reset();
+        }
+    }
     problemsInPreview_ = true;
     problemsWindow_->setProblems(problems_);
     problemsStatus_->setText(ProblemsWindow::summary(problems_));
@@ -350,6 +372,7 @@ void TForm1::checkGeneratedText(std::string_view text) {
 void TForm1::clearCheck() {
     problems_.clear();
     lineOrigins_.reset();
+    lastRun_.reset();
     problemsWindow_->setProblems(problems_);
     problemsStatus_->clear();
 }
@@ -427,6 +450,7 @@ void TForm1::loadConfig(const generator::OpenedConfig& opened) {
     problemsWindow_->setProblems(problems_);
     problemsStatus_->clear();
     lineOrigins_.reset();
+    lastRun_.reset();
     clearConfig();
     const generator::Header& h = opened.header;
     const std::pair<QLineEdit*, const std::string*> boxes[] = {

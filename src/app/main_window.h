@@ -76,9 +76,9 @@ public:
     void OpenConfigFile1Click();
     void GeneratePreview1Click();
     void SaveConfigFile2Click();
-    // The generation run: checks, then "Temporary.cpp" rewritten. False when a check
-    // stopped it before it wrote anything.
-    bool LLWYTHO();
+    // The generation run: checks, then "Temporary.cpp" rewritten (and, given `text`, its
+    // text kept there too). False when a check stopped it before it wrote anything.
+    bool LLWYTHO(std::string* text = nullptr);
     // Checks "Temporary.cpp" as the game would read it and shows the Problems window.
     void CheckConfig1Click();
     // What the last check of the generated text (or the last Open Config File) found, in
@@ -130,7 +130,14 @@ private:
     TForm2* about_ = nullptr;
     QPointer<QWindow> lastFocusWindow_;
     std::array<SectionSwitch, generator::kSectionCount> switches_{}; // indexed by Section
-    // Where the lines of "Temporary.cpp" came from, while the file is the last run's text.
+    // What the run that wrote "Temporary.cpp" was given, while the file is its text: the
+    // origins of lines with problems are worked out from it when a check finds any.
+    struct Run {
+        generator::GenerationInput input;
+        generator::EntryStarts entryStarts;
+    };
+    std::optional<Run> lastRun_;
+    // Where the lines of problems_ came from.
     std::optional<generator::LineOrigins> lineOrigins_;
     std::vector<config::Diagnostic> problems_;
     // Whether problems_ are lines of the preview's text, not of a file opened.
