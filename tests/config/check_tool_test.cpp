@@ -210,6 +210,9 @@ TEST(CheckTool, ControlCharactersAreShownEscaped) {
 
 // Running out of memory is reported, not an abort.
 TEST(CheckTool, OutOfMemoryIsReportedWithStatus2) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer cannot start under a memory limit";
+#endif
     TempDir dir;
     std::string text;
     while (text.size() < (96u << 20))
