@@ -73,31 +73,22 @@ std::string configOfAbout(std::size_t bytes) {
 } // namespace
 
 void registerCheckerBenchmarks() {
-    for (const auto& [name, bytes] :
-         {std::pair{"1MB", std::size_t{1} << 20}, std::pair{"10MB", std::size_t{10} << 20}}) {
-        registerPair(std::string("check_config_") + name, [bytes](benchmark::State& state) {
+    // Configs as the program writes them, and hand-written ones, where the preprocessor has
+    // most to do.
+    struct Input {
+        const char* name;
+        std::size_t bytes;
+        std::string (*text)(std::size_t bytes);
+    };
+    for (const Input& in :
+         {Input{"check_config_1MB", std::size_t{1} << 20, configOfAbout},
+          Input{"check_config_10MB", std::size_t{10} << 20, configOfAbout},
+          Input{"check_handwritten_10MB", std::size_t{10} << 20, handWrittenConfig},
+          Input{"check_handwritten_50MB", std::size_t{50} << 20, handWrittenConfig}}) {
+        registerPair(in.name, [in](benchmark::State& state) {
             TempDir dir;
             const std::string file = dir.file("config.cpp");
-            rawWrite(file, configOfAbout(bytes), false);
-            const std::string gzip = programOnPath("gzip");
-            const std::string checker = programDir() + "/quorvex-check";
-            comparePair(
-                state, kRounds,
-                [&] {
-                    return runProcess({gzip, "-6", "-c", file}, dir.path(), true, true);
-                },
-                [&] {
-                    return runProcess({checker, file}, dir.path(), true, true);
-                });
-        });
-    }
-    // Hand-written configs, where the preprocessor has most to do.
-    for (const auto& [name, bytes] :
-         {std::pair{"10MB", std::size_t{10} << 20}, std::pair{"50MB", std::size_t{50} << 20}}) {
-        registerPair(std::string("check_handwritten_") + name, [bytes](benchmark::State& state) {
-            TempDir dir;
-            const std::string file = dir.file("config.cpp");
-            rawWrite(file, handWrittenConfig(bytes), false);
+            rawWrite(file, in.text(in.bytes), false);
             const std::string gzip = programOnPath("gzip");
             const std::string checker = programDir() + "/quorvex-check";
             comparePair(

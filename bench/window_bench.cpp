@@ -121,15 +121,13 @@ struct BareList {
     }
 };
 
-struct PreviewWindow : Window {
+// A window whose Generate Preview and Save are timed as the user meets them.
+struct PreviewingWindow : Window {
     std::string temporary = dir.file("Temporary.cpp");
     QAbstractScrollArea* memo = control<QAbstractScrollArea>(form.get(), "Memo1");
 
-    // Generate Preview with an empty header: the run stops at its checks and the preview
-    // loads "Temporary.cpp" as it stands, here the text given.
-    Sample load(const std::string& text) {
-        form->LoadConfigFile1Click(); // empties the preview and the header
-        rawWrite(temporary, text, false);
+    // Generate Preview until the preview shows the text, with the peak memory it took.
+    Sample timedPreview() {
         settle();
         resetPeakMemory();
         const double before = currentMemoryKib();
@@ -146,12 +144,20 @@ struct PreviewWindow : Window {
     }
 };
 
+struct PreviewWindow : PreviewingWindow {
+    // Generate Preview with an empty header: the run stops at its checks and the preview
+    // loads "Temporary.cpp" as it stands, here the text given.
+    Sample load(const std::string& text) {
+        form->LoadConfigFile1Click(); // empties the preview and the header
+        rawWrite(temporary, text, false);
+        return timedPreview();
+    }
+};
+
 // The window as a user leaves it before Generate Preview: every header box filled, every
 // section ticked, and each page holding `perSection` full entries in its working file.
-struct FilledWindow : Window {
+struct FilledWindow : PreviewingWindow {
     generator::GenerationInput input = everySection();
-    std::string temporary = dir.file("Temporary.cpp");
-    QAbstractScrollArea* memo = control<QAbstractScrollArea>(form.get(), "Memo1");
 
     explicit FilledWindow(std::size_t perSection) {
         const generator::Header& h = input.header;
@@ -169,23 +175,12 @@ struct FilledWindow : Window {
         fillEverySection(paths, perSection);
         settle();
     }
-    // Generate Preview until the preview shows the text, with the peak memory it took.
+    // Generate Preview of the filled window; a failure the window reports ends the figure.
     Sample preview() {
-        settle();
-        resetPeakMemory();
-        const double before = currentMemoryKib();
-        Sample s = timed([&] {
-            form->GeneratePreview1Click();
-            memo->viewport()->repaint();
-        });
-        s.kib = peakMemoryKib() - before;
+        const Sample s = timedPreview();
         if (!services.errors.isEmpty())
             throw std::runtime_error(services.errors.first().toStdString());
         return s;
-    }
-    Sample save(const std::string& path) {
-        services.saveAs = QString::fromStdString(path);
-        return timedWall([&] { form->SaveConfigFile2Click(); });
     }
     // The floor's parts, each alone: the same run with nothing kept, and the check of its
     // text.

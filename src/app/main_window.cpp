@@ -307,9 +307,13 @@ generator::GenerationInput TForm1::generationInput() const {
     return in;
 }
 
+std::array<QLineEdit*, 6> TForm1::headerBoxes() const {
+    return {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4, ui_->Edit5, ui_->Edit7};
+}
+
 void TForm1::watchPreviewSources() {
     const auto changed = [this] { previewStatus_->changed(); };
-    for (QLineEdit* box : {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4, ui_->Edit5, ui_->Edit7})
+    for (QLineEdit* box : headerBoxes())
         connect(box, &QLineEdit::textChanged, this, changed);
     for (const auto& s : switches_) {
         connect(s.box, &QCheckBox::toggled, this, changed);
@@ -409,6 +413,9 @@ void TForm1::LoadConfigFile1Click() {
 }
 
 void TForm1::clearConfig() {
+    // The check's results go first: they belong to the text about to go, and must not
+    // speak for it should a working file fail below.
+    clearCheck();
     // Each page is emptied right after its own file, so a file that cannot be emptied
     // leaves no page showing entries that its file no longer holds.
     for (const auto& file : store::kWorkingFiles) {
@@ -418,9 +425,8 @@ void TForm1::clearConfig() {
                 s.page->reset();
     }
     ui_->Memo1->clearLines();
-    clearCheck();
     previewStatus_->reset();
-    for (QLineEdit* box : {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4, ui_->Edit5, ui_->Edit7})
+    for (QLineEdit* box : headerBoxes())
         box->clear();
     for (const auto& s : switches_) {
         s.box->setChecked(false);
@@ -444,13 +450,6 @@ void TForm1::OpenConfigFile1Click() {
 }
 
 void TForm1::loadConfig(const generator::OpenedConfig& opened) {
-    // What was listed belongs to the text about to go; should a working file fail below,
-    // the list must not speak for a load that did not finish.
-    problems_.clear();
-    problemsWindow_->setProblems(problems_);
-    problemsStatus_->clear();
-    lineOrigins_.reset();
-    lastRun_.reset();
     clearConfig();
     const generator::Header& h = opened.header;
     const std::pair<QLineEdit*, const std::string*> boxes[] = {

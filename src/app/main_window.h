@@ -12,12 +12,14 @@
 #include <QPointer>
 #include <QWindow>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
 
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 
 namespace Ui {
 class TForm1;
@@ -113,6 +115,8 @@ private:
     // The header boxes, the section switches and the pages' working files tell the status
     // bar when they change after a preview.
     void watchPreviewSources();
+    // The six header boxes, in the order of the window.
+    std::array<QLineEdit*, 6> headerBoxes() const;
     // New Config File's work once confirmed: every working file and page emptied, the
     // preview, the header boxes and the section switches cleared.
     void clearConfig();

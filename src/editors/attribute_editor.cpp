@@ -13,10 +13,9 @@ namespace quorvex::editors {
 AttributeEditor::AttributeEditor(Dialogs& dialogs, EntryList& entries, AttributeEditorSetup setup)
     : dialogs_(dialogs), entries_(entries), setup_(std::move(setup)) {
     setup_.list->setAccessibleName(QStringLiteral("Attributes"));
-    for (const auto& binding : setup_.bindings) {
-        auto* item = new QListWidgetItem(fromBytes(binding.item), setup_.list);
-        item->setToolTip(description(binding));
-    }
+    for (const auto& binding : setup_.bindings)
+        new QListWidgetItem(fromBytes(binding.item), setup_.list);
+    clearMarks(); // each item's tooltip: its description
     // Whatever leaves no entry selected (Add, Delete, New Config File) takes the marks.
     QObject::connect(entries_.list(), &QListWidget::itemSelectionChanged, setup_.list, [this] {
         if (entries_.selected() < 0)
@@ -25,30 +24,26 @@ AttributeEditor::AttributeEditor(Dialogs& dialogs, EntryList& entries, Attribute
 }
 
 void AttributeEditor::markValues(const store::Record& record) const {
-    for (std::size_t row = 0; row < setup_.bindings.size(); ++row) {
-        const AttributeBinding& binding = setup_.bindings[row];
-        const QString value = fromBytes(record.text(binding.field));
-        QListWidgetItem* item = setup_.list->item(static_cast<int>(row));
-        QFont font = item->font();
-        font.setBold(!value.isEmpty());
-        item->setFont(font);
-        // The value is the user's text: shown as typed, never read as markup.
-        item->setToolTip(value.isEmpty() ? description(binding)
-                                         : Qt::convertFromPlainText(
-                                               QStringLiteral("Value: ") + value +
-                                                   QStringLiteral("\n\n") + description(binding),
-                                               Qt::WhiteSpaceNormal));
-    }
+    for (std::size_t row = 0; row < setup_.bindings.size(); ++row)
+        markRow(row, fromBytes(record.text(setup_.bindings[row].field)));
 }
 
 void AttributeEditor::clearMarks() const {
-    for (std::size_t row = 0; row < setup_.bindings.size(); ++row) {
-        QListWidgetItem* item = setup_.list->item(static_cast<int>(row));
-        QFont font = item->font();
-        font.setBold(false);
-        item->setFont(font);
-        item->setToolTip(description(setup_.bindings[row]));
-    }
+    for (std::size_t row = 0; row < setup_.bindings.size(); ++row)
+        markRow(row, QString());
+}
+
+void AttributeEditor::markRow(std::size_t row, const QString& value) const {
+    QListWidgetItem* item = setup_.list->item(static_cast<int>(row));
+    QFont font = item->font();
+    font.setBold(!value.isEmpty());
+    item->setFont(font);
+    const QString about = description(setup_.bindings[row]);
+    // The value is the user's text: shown as typed, never read as markup.
+    item->setToolTip(value.isEmpty() ? about
+                                     : Qt::convertFromPlainText(QStringLiteral("Value: ") + value +
+                                                                    QStringLiteral("\n\n") + about,
+                                                                Qt::WhiteSpaceNormal));
 }
 
 QString AttributeEditor::description(const AttributeBinding& binding) const {
@@ -81,13 +76,8 @@ int AttributeEditor::shownAttribute() const {
     const int row = setup_.list->selectedRow();
     if (row >= 0 && row == shownRow_)
         return row;
-    throw SelectionOutOfStep(
-        QStringLiteral("The page shows the attribute \"%1\", but the list has %2 selected. "
-                       "Nothing was changed: select the attribute again.")
-            .arg(setup_.attributeLabel->text(),
-                 row < 0 ? QStringLiteral("no attribute")
-                         : QStringLiteral("\"%1\"").arg(setup_.list->item(row)->text()))
-            .toStdString());
+    throw SelectionOutOfStep(QStringLiteral("attribute"), setup_.attributeLabel->text(),
+                             *setup_.list, row);
 }
 
 void AttributeEditor::saveValue() {

@@ -66,6 +66,8 @@ public:
 
 private:
     QString description(const AttributeBinding& binding) const;
+    // Row `row` bold when `value` is not empty, its tooltip the value and the description.
+    void markRow(std::size_t row, const QString& value) const;
     // The picked row, which must be the one the attribute label names; throws
     // SelectionOutOfStep when the list and the label disagree.
     int shownAttribute() const;

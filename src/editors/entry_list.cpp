@@ -79,6 +79,27 @@ EntryList::EntryList(ListBox* list, store::RecordFile file, std::function<void()
     list_->setItemDelegate(names_);
 }
 
+namespace {
+QString outOfStepText(const QString& what, const QString& shown, const ListBox& list,
+                      int selectedRow) {
+    const QString selected = selectedRow < 0
+                                 ? QStringLiteral("no %1").arg(what)
+                                 : QStringLiteral("\"%1\"").arg(list.item(selectedRow)->text());
+    return QStringLiteral("The page shows the %1 \"%2\", but the list has %3 selected. Nothing "
+                          "was changed: select the %1 again.")
+        .arg(what, shown, selected);
+}
+} // namespace
+
+SelectionOutOfStep::SelectionOutOfStep(const QString& what, const QString& shown,
+                                       const ListBox& list, int selectedRow)
+    : std::runtime_error(outOfStepText(what, shown, list, selectedRow).toStdString()) {}
+
+void EntryList::notifyChanged() const {
+    if (changed_)
+        changed_();
+}
+
 int EntryList::selected() const {
     return list_->selectedRow();
 }
@@ -87,12 +108,7 @@ int EntryList::selectedAsShown(const QString& shown, const QString& noneShown) c
     const int i = selected();
     if (shown == noneShown || i == shownRow_)
         return i;
-    throw SelectionOutOfStep(
-        QStringLiteral("The page shows the entry \"%1\", but the list has %2 selected. Nothing "
-                       "was changed: select the entry again.")
-            .arg(shown, i < 0 ? QStringLiteral("no entry")
-                              : QStringLiteral("\"%1\"").arg(list_->item(i)->text()))
-            .toStdString());
+    throw SelectionOutOfStep(QStringLiteral("entry"), shown, *list_, i);
 }
 
 QString EntryList::selectedText() const {
@@ -104,8 +120,7 @@ void EntryList::add(const QString& name, const store::Record& record) {
     file_.append(record);
     names_->added(name);
     list_->addItem(name);
-    if (changed_)
-        changed_();
+    notifyChanged();
 }
 
 void EntryList::replace(int index, const QString& name, const store::Record& record) {
@@ -117,14 +132,12 @@ void EntryList::replace(int index, const QString& name, const store::Record& rec
     // A changed text alone does not lay the list out again.
     if (widestChanged)
         list_->doItemsLayout();
-    if (changed_)
-        changed_();
+    notifyChanged();
 }
 
 void EntryList::overwrite(int index, const store::Record& record) {
     file_.overwriteAt(static_cast<std::size_t>(index), record);
-    if (changed_)
-        changed_();
+    notifyChanged();
 }
 
 void EntryList::remove(int index, const std::function<void(std::size_t)>& beforeMove) {
@@ -132,8 +145,7 @@ void EntryList::remove(int index, const std::function<void(std::size_t)>& before
     names_->removed(list_->item(index)->text());
     delete list_->takeItem(index);
     list_->clearPick();
-    if (changed_)
-        changed_();
+    notifyChanged();
 }
 
 std::optional<store::Record> EntryList::loadSelected() {

@@ -20,10 +20,12 @@ class WidestNameDelegate;
 // The list takes every item to be as large as its widest name, so that adding or removing
 // an entry does not measure every other item again: a step costs the same on a list of
 // 100,000 entries as on one of 10.
-// A list's selection and the label that shows it disagree.
+// A list's selection and the label that shows it disagree: `shown` is what the label
+// names, `selectedRow` what the list has selected (-1 for nothing).
 class SelectionOutOfStep : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    SelectionOutOfStep(const QString& what, const QString& shown, const ListBox& list,
+                       int selectedRow);
 };
 
 class EntryList {
@@ -59,6 +61,8 @@ public:
     void clearList();
 
 private:
+    void notifyChanged() const;
+
     ListBox* list_;
     store::RecordFile file_;
     WidestNameDelegate* names_; // owned by the list

@@ -55,18 +55,19 @@ void ListBox::pickingStep(const std::function<void()>& step) {
         emit picked();
 }
 
-void ListBox::mousePressEvent(QMouseEvent* event) {
+void ListBox::startGesture() {
     gestureStart_ = selectedRow();
     mouseDown_ = true;
     clickedInGesture_ = false;
+}
+
+void ListBox::mousePressEvent(QMouseEvent* event) {
+    startGesture();
     QListWidget::mousePressEvent(event);
 }
 
 void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
-    // The second press of a double click.
-    gestureStart_ = selectedRow();
-    mouseDown_ = true;
-    clickedInGesture_ = false;
+    startGesture(); // the second press of a double click
     QListWidget::mouseDoubleClickEvent(event);
 }
 

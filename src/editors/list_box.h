@@ -44,6 +44,8 @@ private:
     // Runs `step` and sends `picked` if the selection it leaves differs from before. Steps
     // may nest (a key press runs the type-ahead search); only the outermost one reports.
     void pickingStep(const std::function<void()>& step);
+    // The mouse button went down: a gesture that may end in a pick begins.
+    void startGesture();
 
     int depth_ = 0;
     int gestureStart_ = -1; // the selected row when the mouse button went down

@@ -447,14 +447,18 @@ private:
             fail(QStringLiteral("%1 cannot be used: it is disabled").arg(name));
     }
 
-    void giveFocus(QWidget* w, const QString& name) {
+    // Usable, and on screen: Qt hands the focus and events to a control that is not on
+    // screen as well; a user cannot reach it. `act` says what was to be done to it.
+    void requireOnScreen(QWidget* w, const QString& name, const char* act) {
         requireUsable(w, name);
-        // Qt hands the focus to a control that is not on screen as well; a user cannot.
         if (!w->isVisible())
-            fail(QStringLiteral(
-                     "%1 cannot take the focus: it is not on screen (its notebook page is "
-                     "not in front; bring it with tab)")
-                     .arg(name));
+            fail(QStringLiteral("%1 cannot %2: it is not on screen (its notebook page is not in "
+                                "front; bring it with tab)")
+                     .arg(name, QLatin1String(act)));
+    }
+
+    void giveFocus(QWidget* w, const QString& name) {
+        requireOnScreen(w, name, "take the focus");
         QWidget* window = w->window();
         window->activateWindow();
         QApplication::setActiveWindow(window);
@@ -570,11 +574,7 @@ private:
 
     QListWidget* listOnScreen(const QString& name) {
         auto* list = control<QListWidget>(name, "a list box");
-        requireUsable(list, name);
-        if (!list->isVisible())
-            fail(QStringLiteral("%1 cannot be clicked: it is not on screen (its notebook page is "
-                                "not in front; bring it with tab)")
-                     .arg(name));
+        requireOnScreen(list, name, "be clicked");
         return list;
     }
 
