@@ -24,18 +24,6 @@ using generator::Section;
 
 constexpr int kRounds = 11;
 
-// A config of every section with `perSection` full entries in each, as the editor writes it.
-std::string wholeConfig(std::size_t perSection) {
-    TempDir dir;
-    store::WorkingPaths paths(dir.path());
-    paths.createAll();
-    fillEverySection(paths, perSection);
-    std::string text;
-    if (!generator::runGeneration(everySection(), paths, &text).empty())
-        throw std::runtime_error("the header did not pass the run's checks");
-    return text;
-}
-
 void check(const std::string& text) {
     const auto problems = config::checkText(text, "Temporary.cpp");
     benchmark::DoNotOptimize(problems.data());

@@ -86,16 +86,20 @@ void fillEverySection(const store::WorkingPaths& paths, std::size_t perSection) 
     }
 }
 
-std::size_t entriesPerSectionFor(std::size_t bytes) {
-    constexpr std::size_t kSample = 10;
+std::string wholeConfig(std::size_t perSection) {
     TempDir dir;
     store::WorkingPaths paths(dir.path());
     paths.createAll();
-    fillEverySection(paths, kSample);
+    fillEverySection(paths, perSection);
     std::string text;
     if (!generator::runGeneration(everySection(), paths, &text).empty())
         throw std::runtime_error("the header did not pass the run's checks");
-    return std::max<std::size_t>(1, bytes / (text.size() / kSample));
+    return text;
+}
+
+std::size_t entriesPerSectionFor(std::size_t bytes) {
+    constexpr std::size_t kSample = 10;
+    return std::max<std::size_t>(1, bytes / (wholeConfig(kSample).size() / kSample));
 }
 
 std::string previewText(std::size_t bytes) {

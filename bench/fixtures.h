@@ -29,6 +29,9 @@ generator::GenerationInput everySection();
 // Fills each working file in `paths` with `perSection` full entries.
 void fillEverySection(const store::WorkingPaths& paths, std::size_t perSection);
 
+// A config of every section with `perSection` full entries in each, as the editor writes it.
+std::string wholeConfig(std::size_t perSection);
+
 // The entries per section that make a whole config of about `bytes`, as everySection()
 // writes it.
 std::size_t entriesPerSectionFor(std::size_t bytes);
