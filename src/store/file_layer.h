@@ -77,6 +77,10 @@ public:
     File& file() { return *file_; }
     // Puts the content on disk and closes it, under a temporary name beside the target.
     void complete();
+    // Moves the old file at the target to a temporary name beside it and returns that name
+    // (empty when there is no file), before putInPlace(): with moveBack, a group of
+    // replacements can be undone.
+    std::string moveOldFileAside();
     // Puts the completed content in the target's place in one step.
     void putInPlace();
 
@@ -89,9 +93,6 @@ private:
     bool placed_ = false;
 };
 
-// Moves the file at `path` to a temporary name beside it and returns that name; empty when
-// there is no file at `path`. With moveBack, a group of replacements is undone.
-std::string moveAside(const char* operation, const std::string& path);
 // Moves a file moved aside back to `path`, over whatever is there; false when it cannot.
 bool moveBack(const std::string& aside, const std::string& path) noexcept;
 

@@ -284,25 +284,29 @@ void Replacement::putInPlace() {
     placed_ = true;
 }
 
-std::string moveAside(const char* op, const std::string& path) {
+std::string Replacement::moveOldFileAside() {
+    // Only a file steps aside: a folder that took its place since stays where it is.
+    struct stat st {};
+    if (::lstat(target_.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        throw StoreError(operation_, path_, std::strerror(EISDIR));
     // The name is taken first, so that the move replaces nobody else's file.
     for (int round = 0;; ++round) {
-        std::string aside = freshTemporaryName(path);
+        std::string aside = freshTemporaryName(target_);
         const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno != EEXIST || round == kNameRounds)
-                throw StoreError::fromErrno(op, path);
+                throw StoreError::fromErrno(operation_, path_);
             continue;
         }
         ::close(fd);
-        if (::rename(path.c_str(), aside.c_str()) == 0)
+        if (::rename(target_.c_str(), aside.c_str()) == 0)
             return aside;
         const int code = errno;
         ::unlink(aside.c_str());
         if (code == ENOENT)
             return {};
         errno = code;
-        throw StoreError::fromErrno(op, path);
+        throw StoreError::fromErrno(operation_, path_);
     }
 }
 

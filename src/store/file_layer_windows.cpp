@@ -351,17 +351,20 @@ void Replacement::putInPlace() {
     placed_ = true;
 }
 
-std::string moveAside(const char* op, const std::string& path) {
-    const std::wstring wide = widen(op, path);
+std::string Replacement::moveOldFileAside() {
+    const std::wstring target = widen(operation_, target_);
+    // Only a file steps aside: a folder that took its place since stays where it is.
+    if (isFolder(target))
+        failWithErrno(operation_, path_, EISDIR);
     std::wstring aside;
-    ::CloseHandle(createTemporary(op, path, wide, GENERIC_WRITE, aside));
-    if (::MoveFileExW(wide.c_str(), aside.c_str(), MOVEFILE_REPLACE_EXISTING))
+    ::CloseHandle(createTemporary(operation_.c_str(), path_, target, GENERIC_WRITE, aside));
+    if (::MoveFileExW(target.c_str(), aside.c_str(), MOVEFILE_REPLACE_EXISTING))
         return narrow(aside.data(), static_cast<int>(aside.size()));
     const DWORD code = ::GetLastError();
     ::DeleteFileW(aside.c_str());
     if (code == ERROR_FILE_NOT_FOUND)
         return {};
-    failWith(op, path, code);
+    failWith(operation_, path_, code);
 }
 
 bool moveBack(const std::string& aside, const std::string& path) noexcept {

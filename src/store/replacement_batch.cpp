@@ -21,7 +21,7 @@ void ReplacementBatch::commit() {
     std::size_t placed = 0;
     try {
         for (NewContent& f : files_) {
-            f.aside = moveAside(operation_, f.replacement->target());
+            f.aside = f.replacement->moveOldFileAside();
             f.replacement->putInPlace();
             ++placed;
         }

@@ -64,6 +64,7 @@ TEST(ReplacementBatch, AFailureWhilePuttingInPlaceLeavesEveryFileAsItWas) {
             ADD_FAILURE() << "put a file in place of a folder";
         } catch (const StoreError& e) {
             EXPECT_EQ(e.path(), dir.file("c"));
+            EXPECT_EQ(e.reason(), "Is a directory");
         }
     }
     EXPECT_EQ(readBytes(dir.file("a")), "old a");
