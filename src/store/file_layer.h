@@ -51,6 +51,9 @@ private:
     std::string operation_;
     std::string path_;
     NativeHandle handle_ = kNoHandle;
+    // The length found when the file was opened and checked, until this file changes it;
+    // -1 when it must be asked for.
+    FileOffset knownSize_ = -1;
 };
 
 // New content for the file at `path`, written beside it and put in its place in one step

@@ -39,7 +39,7 @@ File::File(std::string operation, std::string path, Mode mode)
         break;
     }
     // Not blocking: opening a pipe would wait for a writer, for good. Only a regular file
-    // goes on, so nothing read later can block either.
+    // goes on, on which the flag changes nothing.
     const int fd = ::open(path_.c_str(), flags | O_NONBLOCK, 0666);
     if (fd < 0)
         fail();
@@ -54,8 +54,7 @@ File::File(std::string operation, std::string path, Mode mode)
         }
         throw StoreError(operation_, path_, kNotRegular);
     }
-    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
-        fail();
+    knownSize_ = st.st_size;
 }
 
 File::File(std::string operation, std::string path, NativeHandle handle)
@@ -67,6 +66,8 @@ File::~File() {
 }
 
 FileOffset File::size() {
+    if (knownSize_ >= 0)
+        return knownSize_;
     struct stat st {};
     if (::fstat(static_cast<int>(handle_), &st) != 0)
         fail();
@@ -90,6 +91,7 @@ void File::readExact(FileOffset offset, char* into, std::size_t length) {
 }
 
 void File::writeAll(FileOffset offset, const char* from, std::size_t length) {
+    knownSize_ = -1;
     std::size_t done = 0;
     while (done < length) {
         const ssize_t n = ::pwrite(static_cast<int>(handle_), from + done, length - done,
@@ -104,6 +106,7 @@ void File::writeAll(FileOffset offset, const char* from, std::size_t length) {
 }
 
 void File::truncate(FileOffset length) {
+    knownSize_ = -1;
     if (::ftruncate(static_cast<int>(handle_), static_cast<off_t>(length)) != 0)
         fail();
 }
