@@ -1,20 +1,53 @@
 #include "attribute_editor.h"
 
+#include "list_box.h"
 #include "text.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QTextDocument>
 
 namespace quorvex::editors {
 
-AttributeEditor::AttributeEditor(Dialogs& dialogs, const EntryList& entries,
-                                 AttributeEditorSetup setup)
+AttributeEditor::AttributeEditor(Dialogs& dialogs, EntryList& entries, AttributeEditorSetup setup)
     : dialogs_(dialogs), entries_(entries), setup_(std::move(setup)) {
     setup_.list->setAccessibleName(QStringLiteral("Attributes"));
     for (const auto& binding : setup_.bindings) {
         auto* item = new QListWidgetItem(fromBytes(binding.item), setup_.list);
         item->setToolTip(description(binding));
+    }
+    // Whatever leaves no entry selected (Add, Delete, New Config File) takes the marks.
+    QObject::connect(entries_.list(), &QListWidget::itemSelectionChanged, setup_.list, [this] {
+        if (entries_.selected() < 0)
+            clearMarks();
+    });
+}
+
+void AttributeEditor::markValues(const store::Record& record) const {
+    for (std::size_t row = 0; row < setup_.bindings.size(); ++row) {
+        const AttributeBinding& binding = setup_.bindings[row];
+        const QString value = fromBytes(record.text(binding.field));
+        QListWidgetItem* item = setup_.list->item(static_cast<int>(row));
+        QFont font = item->font();
+        font.setBold(!value.isEmpty());
+        item->setFont(font);
+        // The value is the user's text: shown as typed, never read as markup.
+        item->setToolTip(value.isEmpty() ? description(binding)
+                                         : Qt::convertFromPlainText(
+                                               QStringLiteral("Value: ") + value +
+                                                   QStringLiteral("\n\n") + description(binding),
+                                               Qt::WhiteSpaceNormal));
+    }
+}
+
+void AttributeEditor::clearMarks() const {
+    for (std::size_t row = 0; row < setup_.bindings.size(); ++row) {
+        QListWidgetItem* item = setup_.list->item(static_cast<int>(row));
+        QFont font = item->font();
+        font.setBold(false);
+        item->setFont(font);
+        item->setToolTip(description(setup_.bindings[row]));
     }
 }
 
@@ -23,24 +56,38 @@ QString AttributeEditor::description(const AttributeBinding& binding) const {
 }
 
 void AttributeEditor::showPicked() {
-    if (const int picked = setup_.list->currentRow(); picked >= 0)
+    const int picked = setup_.list->selectedRow();
+    if (picked >= 0)
         setup_.list->setStatusTip(description(setup_.bindings[static_cast<std::size_t>(picked)]));
     const int entry = entries_.selected();
     if (entry < 0) {
         dialogs_.message(setup_.pickWithoutEntry);
         return;
     }
-    const int row = setup_.list->currentRow();
-    if (row < 0)
+    if (picked < 0)
         return;
-    setup_.attributeLabel->setText(setup_.list->item(row)->text());
+    setup_.attributeLabel->setText(setup_.list->item(picked)->text());
+    shownRow_ = picked;
     const auto& file = entries_.file();
     if (file.count() == 0)
         return;
     const auto record = file.readAt(static_cast<std::size_t>(entry));
     const QString value =
-        fromBytes(record.text(setup_.bindings[static_cast<std::size_t>(row)].field));
+        fromBytes(record.text(setup_.bindings[static_cast<std::size_t>(picked)].field));
     setup_.valueLabel->setText(value.isEmpty() ? kNoValueAssigned : value);
+}
+
+int AttributeEditor::shownAttribute() const {
+    const int row = setup_.list->selectedRow();
+    if (row >= 0 && row == shownRow_)
+        return row;
+    throw SelectionOutOfStep(
+        QStringLiteral("The page shows the attribute \"%1\", but the list has %2 selected. "
+                       "Nothing was changed: select the attribute again.")
+            .arg(setup_.attributeLabel->text(),
+                 row < 0 ? QStringLiteral("no attribute")
+                         : QStringLiteral("\"%1\"").arg(setup_.list->item(row)->text()))
+            .toStdString());
 }
 
 void AttributeEditor::saveValue() {
@@ -50,6 +97,9 @@ void AttributeEditor::saveValue() {
                   {setup_.attributeLabel->text() != kNoAttributeSelected,
                    QStringLiteral("No attribute selected!")}}))
         return;
+    // The value goes to the entry and the attribute that the labels name, or nowhere.
+    const int entry = entries_.selectedAsShown(setup_.entryLabel->text(), setup_.noEntryCaption);
+    const int row = shownAttribute();
 
     const QString value = setup_.valueBox->text();
     const bool clearing = value.isEmpty() || value == QLatin1String(" ");
@@ -61,14 +111,13 @@ void AttributeEditor::saveValue() {
     if (!dialogs_.confirm(question))
         return;
 
-    const int entry = entries_.selected();
-    const int row = setup_.list->currentRow();
     const auto& file = entries_.file();
-    if (entry >= 0 && row >= 0 && file.count() > 0) {
+    if (file.count() > 0) {
         auto record = file.readAt(static_cast<std::size_t>(entry));
         record.setText(setup_.bindings[static_cast<std::size_t>(row)].field,
                        clearing ? std::string() : toBytes(value));
-        file.overwriteAt(static_cast<std::size_t>(entry), record);
+        entries_.overwrite(entry, record);
+        markValues(record);
     }
     setup_.valueBox->clear();
 }
@@ -79,7 +128,7 @@ void AttributeEditor::resetLabels(const QString& valueCaption) const {
 }
 
 void AttributeEditor::clearPick() const {
-    deselect(setup_.list);
+    setup_.list->clearPick();
 }
 
 } // namespace quorvex::editors

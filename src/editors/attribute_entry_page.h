@@ -15,14 +15,15 @@ class QAbstractButton;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QWidget;
 
 namespace quorvex::editors {
 
+class ListBox;
+
 struct AttributeEntryPageSetup {
     QWidget* panel;
-    QListWidget* list; // the entry list
+    ListBox* list; // the entry list
     store::RecordFile file;
     QLineEdit* nameBox;
     std::span<const std::string_view> types; // the type list's items, in code order
@@ -73,6 +74,8 @@ protected:
     void saveValue();
 
 private:
+    // The selected entry, which the name label must name while it names one.
+    int selectedEntry() const;
     void fillNameAndType(store::Record& record) const;
     // The name box and type choice emptied, and the entry labels back to no selection.
     void clearEntryPart(bool resetTypeLabel) const;

@@ -1,15 +1,16 @@
 #include "box_entry_page.h"
 
+#include "list_box.h"
 #include "text.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 
 namespace quorvex::editors {
 
 BoxEntryPage::BoxEntryPage(Dialogs& dialogs, BoxEntryPageSetup setup)
-    : dialogs_(dialogs), setup_(std::move(setup)), entries_(setup_.list, setup_.file) {}
+    : dialogs_(dialogs), setup_(std::move(setup)),
+      entries_(setup_.list, setup_.file, entriesChanged()) {}
 
 void BoxEntryPage::reset() {
     entries_.clearList();
@@ -28,13 +29,19 @@ void BoxEntryPage::addEntry() {
     if (!allPass(dialogs_, checks))
         return;
     if (setup_.selectionLabel)
-        deselect(setup_.list);
+        setup_.list->clearPick();
     entries_.add(setup_.boxes.front().box->text(), recordFromBoxes());
     resetPage();
 }
 
+int BoxEntryPage::selectedEntry() const {
+    if (!setup_.selectionLabel)
+        return entries_.selected();
+    return entries_.selectedAsShown(setup_.selectionLabel->text(), setup_.noSelectionCaption);
+}
+
 void BoxEntryPage::changeEntry() {
-    const int index = entries_.selected();
+    const int index = selectedEntry();
     if (index < 0)
         return;
     if (!dialogs_.confirm(setup_.changeQuestion + entries_.selectedText()))
@@ -46,7 +53,7 @@ void BoxEntryPage::changeEntry() {
 }
 
 void BoxEntryPage::deleteEntry() {
-    const int index = entries_.selected();
+    const int index = selectedEntry();
     if (index < 0)
         return;
     if (!dialogs_.confirm(setup_.deleteQuestion + entries_.selectedText())) {
@@ -63,7 +70,7 @@ void BoxEntryPage::deleteEntry() {
 }
 
 void BoxEntryPage::selectEntry() {
-    const auto record = entries_.readSelected();
+    const auto record = entries_.loadSelected();
     if (!record)
         return;
     for (const auto& b : setup_.boxes)
@@ -82,7 +89,7 @@ store::Record BoxEntryPage::recordFromBoxes() const {
 void BoxEntryPage::resetPage() const {
     clearBoxes();
     if (setup_.selectionLabel) {
-        deselect(setup_.list);
+        setup_.list->clearPick();
         setup_.selectionLabel->setText(setup_.noSelectionCaption);
     }
 }

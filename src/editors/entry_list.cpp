@@ -1,5 +1,6 @@
 #include "entry_list.h"
 
+#include "list_box.h"
 #include "text.h"
 
 #include <QApplication>
@@ -72,20 +73,27 @@ private:
     std::map<int, Names> byWidth_; // names counted by their width in pixels
 };
 
-void deselect(QListWidget* list) {
-    list->setCurrentRow(-1);
-    list->clearSelection();
-}
-
-EntryList::EntryList(QListWidget* list, store::RecordFile file)
-    : list_(list), file_(std::move(file)), names_(new WidestNameDelegate(list)) {
+EntryList::EntryList(ListBox* list, store::RecordFile file, std::function<void()> changed)
+    : list_(list), file_(std::move(file)), names_(new WidestNameDelegate(list)),
+      changed_(std::move(changed)) {
     list_->setUniformItemSizes(true);
     list_->setItemDelegate(names_);
 }
 
 int EntryList::selected() const {
-    const auto* item = list_->currentItem();
-    return item && item->isSelected() ? list_->row(item) : -1;
+    return list_->selectedRow();
+}
+
+int EntryList::selectedAsShown(const QString& shown, const QString& noneShown) const {
+    const int i = selected();
+    if (shown == noneShown || i == shownRow_)
+        return i;
+    throw SelectionOutOfStep(
+        QStringLiteral("The page shows the entry \"%1\", but the list has %2 selected. Nothing "
+                       "was changed: select the entry again.")
+            .arg(shown, i < 0 ? QStringLiteral("no entry")
+                              : QStringLiteral("\"%1\"").arg(list_->item(i)->text()))
+            .toStdString());
 }
 
 QString EntryList::selectedText() const {
@@ -97,6 +105,8 @@ void EntryList::add(const QString& name, const store::Record& record) {
     file_.append(record);
     names_->added(name);
     list_->addItem(name);
+    if (changed_)
+        changed_();
 }
 
 void EntryList::replace(int index, const QString& name, const store::Record& record) {
@@ -108,20 +118,32 @@ void EntryList::replace(int index, const QString& name, const store::Record& rec
     // A changed text alone does not lay the list out again.
     if (widestChanged)
         list_->doItemsLayout();
+    if (changed_)
+        changed_();
+}
+
+void EntryList::overwrite(int index, const store::Record& record) {
+    file_.overwriteAt(static_cast<std::size_t>(index), record);
+    if (changed_)
+        changed_();
 }
 
 void EntryList::remove(int index, const std::function<void(std::size_t)>& beforeMove) {
     file_.deleteAt(static_cast<std::size_t>(index), beforeMove);
     names_->removed(list_->item(index)->text());
     delete list_->takeItem(index);
-    deselect(list_);
+    list_->clearPick();
+    if (changed_)
+        changed_();
 }
 
-std::optional<store::Record> EntryList::readSelected() const {
+std::optional<store::Record> EntryList::loadSelected() {
     const int i = selected();
     if (i < 0 || file_.count() == 0)
         return std::nullopt;
-    return file_.readAt(static_cast<std::size_t>(i));
+    auto record = file_.readAt(static_cast<std::size_t>(i));
+    shownRow_ = i;
+    return record;
 }
 
 void EntryList::clearList() {

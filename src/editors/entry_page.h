@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <span>
 
 namespace quorvex::editors {
@@ -16,6 +17,21 @@ public:
     virtual void reset() = 0;
     // The page reset, with one item for each record, in one step.
     virtual void showEntries(std::span<const store::Record> records) = 0;
+
+    // Runs `changed` after each write to the page's working file.
+    void onEntriesChanged(std::function<void()> changed) { changed_ = std::move(changed); }
+
+protected:
+    // What the page's entry list calls after it wrote the file.
+    std::function<void()> entriesChanged() {
+        return [this] {
+            if (changed_)
+                changed_();
+        };
+    }
+
+private:
+    std::function<void()> changed_;
 };
 
 } // namespace quorvex::editors

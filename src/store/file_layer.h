@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The one place where the core meets the operating system's files: reading and writing at
 // an offset, replacement in one step, the lock that keeps a second copy out, and removal. It has
@@ -125,5 +126,27 @@ bool removeFile(const std::string& path) noexcept;
 // A write past the system's limit on a file's size fails with its error, as a write to a
 // full disk does, instead of ending the process (the system's default on POSIX systems).
 void failWritesPastFileSizeLimit() noexcept;
+
+// What a path names once links are followed. Nothing is opened to find out, so a pipe or a
+// device is never read by asking.
+enum class PathKind { Missing, File, Folder, Other };
+struct PathInfo {
+    PathKind kind = PathKind::Missing;
+    FileOffset size = 0; // of a file
+};
+// A path that does not exist, or goes through a file as if it were a folder, is Missing;
+// any other failure (no permission to look) throws.
+PathInfo inspectPath(const std::string& path);
+// The names in a folder, without "." and "..", in no particular order.
+std::vector<std::string> folderNames(const std::string& folder);
+// The absolute path of an existing file or folder with every link followed, its folders
+// separated by `/`.
+std::string canonicalPath(const std::string& path);
+
+// Memory for a large text with all its pages made ready in one step: taking them one at a
+// time as they are first written costs more than the writing where each costs a trap.
+// Nothing when there is none; given back with releaseLargeBlock.
+void* reserveLargeBlock(std::size_t size) noexcept;
+void releaseLargeBlock(void* block, std::size_t size) noexcept;
 
 } // namespace quorvex::store

@@ -9,11 +9,13 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <new>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -396,6 +398,60 @@ bool removeFile(const std::string& path) noexcept {
 
 void failWritesPastFileSizeLimit() noexcept {
     ::signal(SIGXFSZ, SIG_IGN);
+}
+
+PathInfo inspectPath(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return {};
+        throw StoreError::fromErrno("Inspect", path);
+    }
+    if (S_ISREG(st.st_mode))
+        return {PathKind::File, st.st_size};
+    return {S_ISDIR(st.st_mode) ? PathKind::Folder : PathKind::Other, 0};
+}
+
+std::vector<std::string> folderNames(const std::string& folder) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        throw StoreError::fromErrno("List", folder);
+    struct Closer {
+        DIR* dir;
+        ~Closer() { ::closedir(dir); }
+    } closer{dir};
+    std::vector<std::string> names;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    if (errno != 0)
+        throw StoreError::fromErrno("List", folder);
+    return names;
+}
+
+std::string canonicalPath(const std::string& path) {
+    char* resolved = ::realpath(path.empty() ? "." : path.c_str(), nullptr);
+    if (!resolved)
+        throw StoreError::fromErrno("Resolve", path);
+    std::string out(resolved);
+    std::free(resolved);
+    return out;
+}
+
+void* reserveLargeBlock(std::size_t size) noexcept {
+    int flags = MAP_PRIVATE | MAP_ANONYMOUS;
+#ifdef MAP_POPULATE
+    flags |= MAP_POPULATE;
+#endif
+    void* block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, flags, -1, 0);
+    return block == MAP_FAILED ? nullptr : block;
+}
+
+void releaseLargeBlock(void* block, std::size_t size) noexcept {
+    ::munmap(block, size);
 }
 
 } // namespace quorvex::store

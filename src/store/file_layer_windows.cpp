@@ -483,4 +483,96 @@ void failWritesPastFileSizeLimit() noexcept {
     // Windows has no such signal: a write past a quota fails with its error already.
 }
 
+namespace {
+// A handle that reads nothing: enough to ask what a path names, even a folder or a device.
+HANDLE openForQuery(const std::wstring& wide) {
+    return ::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+struct HandleCloser {
+    HANDLE h;
+    ~HandleCloser() { ::CloseHandle(h); }
+};
+
+bool isMissing(DWORD code) {
+    return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ||
+           code == ERROR_INVALID_NAME || code == ERROR_INVALID_DRIVE || code == ERROR_BAD_NETPATH ||
+           code == ERROR_BAD_NET_NAME || code == ERROR_DIRECTORY;
+}
+} // namespace
+
+PathInfo inspectPath(const std::string& path) {
+    const HANDLE h = openForQuery(widen("Inspect", path));
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD code = ::GetLastError();
+        if (isMissing(code))
+            return {};
+        failWith("Inspect", path, code);
+    }
+    HandleCloser closer{h};
+    if (::GetFileType(h) != FILE_TYPE_DISK)
+        return {PathKind::Other, 0};
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(h, &info))
+        failWith("Inspect", path, ::GetLastError());
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        return {PathKind::Folder, 0};
+    return {PathKind::File,
+            static_cast<FileOffset>((std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow)};
+}
+
+std::vector<std::string> folderNames(const std::string& folder) {
+    const std::wstring pattern = widen("List", folder.empty() ? std::string(".") : folder) + L"\\*";
+    WIN32_FIND_DATAW found{};
+    const HANDLE h = ::FindFirstFileW(pattern.c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE)
+        failWith("List", folder, ::GetLastError());
+    std::vector<std::string> names;
+    do {
+        const std::wstring_view name = found.cFileName;
+        if (name != L"." && name != L"..")
+            names.push_back(narrow(found.cFileName, static_cast<int>(name.size())));
+    } while (::FindNextFileW(h, &found));
+    const DWORD code = ::GetLastError();
+    ::FindClose(h);
+    if (code != ERROR_NO_MORE_FILES)
+        failWith("List", folder, code);
+    return names;
+}
+
+std::string canonicalPath(const std::string& path) {
+    const HANDLE h = openForQuery(widen("Resolve", path.empty() ? std::string(".") : path));
+    if (h == INVALID_HANDLE_VALUE)
+        failWith("Resolve", path, ::GetLastError());
+    HandleCloser closer{h};
+    std::wstring final(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n =
+            ::GetFinalPathNameByHandleW(h, final.data(), static_cast<DWORD>(final.size()), 0);
+        if (n == 0)
+            failWith("Resolve", path, ::GetLastError());
+        if (n < final.size()) {
+            final.resize(n);
+            break;
+        }
+        final.resize(n);
+    }
+    // "\\?\C:\x" is "C:\x", and "\\?\UNC\host\share" is "\\host\share".
+    if (final.rfind(L"\\\\?\\UNC\\", 0) == 0)
+        final = L"\\\\" + final.substr(8);
+    else if (final.rfind(L"\\\\?\\", 0) == 0)
+        final = final.substr(4);
+    std::replace(final.begin(), final.end(), L'\\', L'/');
+    return narrow(final.data(), static_cast<int>(final.size()));
+}
+
+void* reserveLargeBlock(std::size_t size) noexcept {
+    return ::VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+}
+
+void releaseLargeBlock(void* block, std::size_t) noexcept {
+    ::VirtualFree(block, 0, MEM_RELEASE);
+}
+
 } // namespace quorvex::store

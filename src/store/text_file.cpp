@@ -82,7 +82,12 @@ void saveTextFile(const std::string& path, std::string_view text) {
 }
 
 std::vector<std::string> splitLines(std::string_view text) {
-    std::vector<std::string> lines;
+    const std::vector<std::string_view> views = lineViews(text);
+    return {views.begin(), views.end()};
+}
+
+std::vector<std::string_view> lineViews(std::string_view text) {
+    std::vector<std::string_view> lines;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find_first_of("\r\n", start);

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quorvex::store {
@@ -29,10 +30,15 @@ public:
 // Collects lines in memory, CR LF after each.
 class StringSink : public LineSink {
 public:
+    StringSink() = default;
+    // Starts empty, in the room that `start` has.
+    explicit StringSink(std::string start) : text_(std::move(start)) { text_.clear(); }
     using LineSink::line;
     void line(std::string_view text) override;
     void line(std::span<const std::string_view> pieces) override;
     const std::string& text() const { return text_; }
+    // The text, handed over; the sink starts again empty.
+    std::string release() { return std::exchange(text_, {}); }
 
 private:
     std::string text_;
@@ -83,5 +89,7 @@ std::vector<std::string> readTextLines(const std::string& path);
 
 // Splits text as readTextLines does.
 std::vector<std::string> splitLines(std::string_view text);
+// The same lines as views into `text`, which must outlive them.
+std::vector<std::string_view> lineViews(std::string_view text);
 
 } // namespace quorvex::store

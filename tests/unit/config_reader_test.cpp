@@ -436,8 +436,9 @@ TEST(ConfigWithErrors, LoadsNothing) {
     for (const config::Diagnostic& d : opened.problems)
         EXPECT_NE(d.code, config::Code::NotLoaded) << d.message;
     EXPECT_EQ(opened.problems.front().line, 9u);
-    EXPECT_EQ(opened.problems.front().severity, config::Severity::Error);
+    EXPECT_EQ(opened.problems.front().severity, config::Severity::Warning); // as the game logs it
     EXPECT_EQ(opened.problems.back().line, 12u);
+    EXPECT_EQ(opened.problems.back().severity, config::Severity::Error);
 }
 
 // A file that cannot be opened as a config is refused with its name and the reason, before

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -72,8 +73,9 @@ TEST_F(MainWindowTest, EveryBoxTakesTextOfAnyLength) {
     }
 }
 
-// A box holds one line: line breaks and other control characters, typed or pasted, become
-// blanks (a CR LF pair one blank); quotes and braces stay as typed.
+// A box holds one line: line breaks, typed or pasted, become blanks (a CR LF pair one
+// blank); everything else stays as typed, tabs, other control characters, quotes and
+// braces included.
 TEST_F(MainWindowTest, EveryBoxHoldsOneLine) {
     struct Case {
         QString typed;
@@ -81,11 +83,12 @@ TEST_F(MainWindowTest, EveryBoxHoldsOneLine) {
     };
     const Case cases[] = {
         {"Alarm\r\n1", "Alarm 1"},
-        {"a\nb\rc\td", "a b c d"},
+        {"a\nb\rc\td", "a b c\td"},
+        {"\t", "\t"},
         {"\n\nx\r\n", "  x "},
         {QStringLiteral("a") + QChar(0) + "b" + QChar(0x7F) + "c" + QChar(0x85) + "d" +
              QChar(0x2028) + "e" + QChar(0x2029) + "f",
-         "a b c d e f"},
+         QStringLiteral("a") + QChar(0) + "b" + QChar(0x7F) + "c" + QChar(0x85) + "d e f"},
         {"\"sound\\a.wss\",{1,2}", "\"sound\\a.wss\",{1,2}"},
     };
     for (QLineEdit* box : boxes()) {
@@ -378,4 +381,22 @@ TEST_F(MainWindowTest, MenuItemsHaveTheUsualShortcuts) {
     };
     for (const auto& [item, key] : keys)
         EXPECT_EQ(window->findChild<QAction*>(QLatin1String(item))->shortcut(), key) << item;
+}
+
+// The Problems window opens clear of the header boxes and closes with Escape.
+TEST_F(MainWindowTest, TheProblemsWindowOpensBesideTheHeaderAndEscapeClosesIt) {
+    window->show();
+    window->paths().createAll();
+    window->CheckConfig1Click();
+    auto* problems = window->findChild<QWidget*>(QStringLiteral("ProblemsWindow"));
+    ASSERT_NE(problems, nullptr);
+    ASSERT_TRUE(problems->isVisible());
+    for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit7", "Edit5"}) {
+        const auto* box = window->findChild<QLineEdit*>(QString::fromLatin1(name));
+        const QRect boxOnScreen(box->mapToGlobal(QPoint(0, 0)), box->size());
+        EXPECT_FALSE(problems->frameGeometry().intersects(boxOnScreen)) << name;
+    }
+    QTest::keyClick(problems->findChild<QListWidget*>(QStringLiteral("ProblemsList")),
+                    Qt::Key_Escape);
+    EXPECT_FALSE(problems->isVisible());
 }
