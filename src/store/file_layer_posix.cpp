@@ -174,13 +174,16 @@ std::string freshTemporaryName(const std::string& file) {
 void removeLeftovers(const std::string& file) {
     const std::string folder = folderOf(file);
     const std::string prefix = temporaryPrefix(nameOf(file));
-    DIR* entries = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!entries)
-        return;
-    while (const dirent* entry = ::readdir(entries)) {
-        if (!isTemporaryName(entry->d_name, prefix))
+    std::vector<std::string> names;
+    try {
+        names = folderNames(folder);
+    } catch (const StoreError&) {
+        return; // tidying only: a folder that cannot be listed keeps its leftovers
+    }
+    for (const std::string& name : names) {
+        if (!isTemporaryName(name, prefix))
             continue;
-        const std::string leftover = folder + entry->d_name;
+        const std::string leftover = folder + name;
         const int fd = ::open(leftover.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
@@ -189,7 +192,6 @@ void removeLeftovers(const std::string& file) {
             ::unlink(leftover.c_str());
         ::close(fd);
     }
-    ::closedir(entries);
 }
 
 // The content of a new file with no name in `folder`, where the system has them and can
