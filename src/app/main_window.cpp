@@ -413,9 +413,9 @@ void TForm1::LoadConfigFile1Click() {
 }
 
 void TForm1::clearConfig() {
-    // The check's results go first: they belong to the text about to go, and must not
-    // speak for it should a working file fail below.
-    clearCheck();
+    // The preview and its check go first: they belong to the text about to go, and must
+    // not speak for it should a working file fail below.
+    clearPreview();
     // Each page is emptied right after its own file, so a file that cannot be emptied
     // leaves no page showing entries that its file no longer holds.
     for (const auto& file : store::kWorkingFiles) {
@@ -424,14 +424,18 @@ void TForm1::clearConfig() {
             if (s.file == file.file)
                 s.page->reset();
     }
-    ui_->Memo1->clearLines();
-    previewStatus_->reset();
     for (QLineEdit* box : headerBoxes())
         box->clear();
     for (const auto& s : switches_) {
         s.box->setChecked(false);
         s.panel->hide();
     }
+}
+
+void TForm1::clearPreview() {
+    ui_->Memo1->clearLines();
+    clearCheck();
+    previewStatus_->reset();
 }
 
 void TForm1::OpenConfigFile1Click() {
@@ -442,15 +446,22 @@ void TForm1::OpenConfigFile1Click() {
         return;
     // The whole text is read and checked before anything is touched: a text with errors
     // leaves the window and the working files as they were.
-    const generator::OpenedConfig opened =
-        generator::readConfigFile(QFile::encodeName(*chosen).toStdString());
+    const generator::OpenedConfig opened = generator::readConfigFile(storePath(*chosen));
     if (opened.loadable)
         loadConfig(opened);
     showOpenProblems(opened);
 }
 
 void TForm1::loadConfig(const generator::OpenedConfig& opened) {
-    clearConfig();
+    // The working files first, all or none: should one fail, the window and every file
+    // stay as they were.
+    paths_.replaceAll([&](store::WorkingFile file, store::BlockWriter& out) {
+        for (std::size_t s = 0; s < switches_.size(); ++s)
+            if (switches_[s].file == file)
+                for (const store::Record& record : opened.entries[s])
+                    out.append(record.bytes());
+    });
+    clearPreview();
     const generator::Header& h = opened.header;
     const std::pair<QLineEdit*, const std::string*> boxes[] = {
         {ui_->Edit1, &h.comment}, {ui_->Edit2, &h.addonName},      {ui_->Edit3, &h.units},
@@ -459,14 +470,10 @@ void TForm1::loadConfig(const generator::OpenedConfig& opened) {
     for (const auto& [box, text] : boxes)
         box->setText(fromBytes(*text));
     for (std::size_t s = 0; s < switches_.size(); ++s) {
+        switches_[s].page->showEntries(opened.entries[s]);
         switches_[s].box->setChecked(opened.sections[s]);
         switches_[s].panel->setVisible(opened.sections[s]);
     }
-    // Each record goes to its file, then into its list, as Add does: a failed write ends
-    // the load there, with the entries before it in place on their pages.
-    for (std::size_t s = 0; s < generator::kSectionCount; ++s)
-        for (const store::Record& record : opened.entries[s])
-            switches_[s].page->load(record);
 }
 
 void TForm1::showOpenProblems(const generator::OpenedConfig& opened) {
@@ -493,8 +500,10 @@ void TForm1::SaveConfigFile2Click() {
         return;
     }
     services_.message(QStringLiteral("File : ") + *chosen);
+    const std::string target = storePath(*chosen);
+    paths_.refuseAsTarget("Save", target);
     // Saving writes what the preview shows, each line followed by CR LF.
-    store::saveTextFile(storePath(*chosen), ui_->Memo1->savedText());
+    store::saveTextFile(target, ui_->Memo1->savedText());
 }
 
 } // namespace quorvex::app

@@ -120,7 +120,10 @@ private:
     // New Config File's work once confirmed: every working file and page emptied, the
     // preview, the header boxes and the section switches cleared.
     void clearConfig();
-    // Loads an opened config into the emptied window, through the pages as Add would.
+    // The preview emptied, with what its check found and its status.
+    void clearPreview();
+    // Loads an opened config: every working file written anew, all together, then the
+    // header, the switches, the pages and the preview (emptied) as the config has them.
     void loadConfig(const generator::OpenedConfig& opened);
     // Lists what an Open found (or refused) in the status line and the Problems window.
     void showOpenProblems(const generator::OpenedConfig& opened);

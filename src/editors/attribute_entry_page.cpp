@@ -106,8 +106,9 @@ void AttributeEntryPage::saveValue() {
     attributes_.saveValue();
 }
 
-void AttributeEntryPage::load(const store::Record& record) {
-    entries_.add(fromBytes(record.text(setup_.nameField)), record);
+void AttributeEntryPage::showEntries(std::span<const store::Record> records) {
+    reset();
+    entries_.showRecords(records, setup_.nameField);
 }
 
 void AttributeEntryPage::reset() {

@@ -59,9 +59,9 @@ public:
     // New Config File, once the working file is empty: the list, the boxes and the labels
     // back to no selection. The type choice and the picked attribute stay.
     void reset() override;
-    // Open Config File: appends an entry read from a config, as Add appends one; the
-    // list shows the name the record holds.
-    void load(const store::Record& record) override;
+    // Open Config File, once the working file holds the records: the page reset, its list
+    // showing the name each record holds.
+    void showEntries(std::span<const store::Record> records) override;
 
 protected:
     AttributeEntryPage(Dialogs& dialogs, AttributeEntryPageSetup setup);

@@ -17,8 +17,9 @@ void BoxEntryPage::reset() {
     resetPage();
 }
 
-void BoxEntryPage::load(const store::Record& record) {
-    entries_.add(fromBytes(record.text(setup_.boxes.front().field)), record);
+void BoxEntryPage::showEntries(std::span<const store::Record> records) {
+    reset();
+    entries_.showRecords(records, setup_.boxes.front().field);
 }
 
 void BoxEntryPage::addEntry() {

@@ -49,9 +49,9 @@ class BoxEntryPage : public EntryPage {
 public:
     // Empties the list and the boxes and shows no selection (New Config File).
     void reset() override;
-    // Open Config File: appends an entry read from a config, as Add appends one; the
-    // list shows the name the record holds.
-    void load(const store::Record& record) override;
+    // Open Config File, once the working file holds the records: the page reset, its list
+    // showing the name each record holds.
+    void showEntries(std::span<const store::Record> records) override;
 
 protected:
     BoxEntryPage(Dialogs& dialogs, BoxEntryPageSetup setup);

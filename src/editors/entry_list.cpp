@@ -1,6 +1,7 @@
 #include "entry_list.h"
 
 #include "list_box.h"
+#include "text.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -160,6 +161,17 @@ std::optional<store::Record> EntryList::loadSelected() {
 void EntryList::clearList() {
     names_->cleared();
     list_->clear();
+}
+
+void EntryList::showRecords(std::span<const store::Record> records, std::size_t nameField) {
+    QStringList names;
+    names.reserve(static_cast<qsizetype>(records.size()));
+    for (const store::Record& record : records)
+        names << fromBytes(record.text(nameField));
+    clearList();
+    for (const QString& name : names)
+        names_->added(name);
+    list_->addItems(names);
 }
 
 } // namespace quorvex::editors

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <stdexcept>
 
 namespace quorvex::editors {
@@ -59,6 +60,9 @@ public:
     std::optional<store::Record> loadSelected();
     // Empties the list only (the file is emptied with the other working files).
     void clearList();
+    // The list shows one item for each of `records`, named by field `nameField`, in place
+    // of what it showed; the file already holds them. One step however many there are.
+    void showRecords(std::span<const store::Record> records, std::size_t nameField);
 
 private:
     void notifyChanged() const;

@@ -151,8 +151,9 @@ void VehiclePage::resetPage() {
         box->clear();
 }
 
-void VehiclePage::load(const store::Record& record) {
-    vehicles_.add(fromBytes(record.text(kEntryName)), record);
+void VehiclePage::showEntries(std::span<const store::Record> records) {
+    reset();
+    vehicles_.showRecords(records, kEntryName);
 }
 
 void VehiclePage::reset() {

@@ -421,7 +421,9 @@ OpenedConfig readConfig(std::string text, std::string fileName, const config::Re
 }
 
 OpenedConfig readConfigFile(const std::string& path) {
-    return readDocument(config::parseFile(path));
+    // Read as the preview reads a text: only a regular file, never waiting on a pipe or a
+    // device, and refused past the preview's limit before a byte is read.
+    return readConfig(store::readText(path), path);
 }
 
 } // namespace quorvex::generator
