@@ -68,7 +68,7 @@ std::optional<TextBuffer> readFileBytes(const std::string& path, std::string& er
             error = "Is a directory";
             return std::nullopt;
         case store::PathKind::Other:
-            error = "not a file but a device or a pipe";
+            error = store::kNotRegularFile;
             return std::nullopt;
         case store::PathKind::File:
             break;

@@ -17,6 +17,9 @@ namespace quorvex::store {
 
 using FileOffset = std::int64_t;
 
+// The reason given for a pipe, a device or a socket where a file is expected.
+inline constexpr const char* kNotRegularFile = "Not a regular file";
+
 // The system's handle of an open file: a descriptor, or a Windows HANDLE.
 using NativeHandle = std::intptr_t;
 inline constexpr NativeHandle kNoHandle = -1;

@@ -21,11 +21,6 @@
 
 namespace quorvex::store {
 
-namespace {
-// The reason given for a pipe, a device or a socket where a file is expected.
-constexpr const char* kNotRegular = "Not a regular file";
-} // namespace
-
 File::File(std::string operation, std::string path, Mode mode)
     : operation_(std::move(operation)), path_(std::move(path)) {
     int flags = O_CLOEXEC;
@@ -54,7 +49,7 @@ File::File(std::string operation, std::string path, Mode mode)
             errno = EISDIR;
             fail();
         }
-        throw StoreError(operation_, path_, kNotRegular);
+        throw StoreError(operation_, path_, kNotRegularFile);
     }
     knownSize_ = st.st_size;
 }
@@ -216,7 +211,7 @@ Replacement::Replacement(const char* op, const std::string& path)
         if (S_ISDIR(old.st_mode))
             throw StoreError(op, path, std::strerror(EISDIR));
         if (!S_ISREG(old.st_mode))
-            throw StoreError(op, path, kNotRegular);
+            throw StoreError(op, path, kNotRegularFile);
         // A file that nobody may write is left alone, also by a user the system would let
         // replace it.
         if ((old.st_mode & 0222) == 0)
@@ -337,7 +332,7 @@ LockResult lockFile(const std::string& path, NativeHandle& handle, std::string& 
         struct stat locked {};
         const bool known = ::fstat(fd, &locked) == 0;
         if (!known || !S_ISREG(locked.st_mode)) {
-            reason = known ? kNotRegular : std::strerror(errno);
+            reason = known ? kNotRegularFile : std::strerror(errno);
             ::close(fd);
             return LockResult::Unavailable;
         }

@@ -115,9 +115,6 @@ OVERLAPPED at(FileOffset offset) {
     return where;
 }
 
-// The reason given for a device or a pipe where a file is expected.
-constexpr const char* kNotRegular = "Not a regular file";
-
 // One step of a read or write moves at most this many bytes.
 constexpr std::size_t kMostPerStep = std::size_t{1} << 30;
 
@@ -151,7 +148,7 @@ File::File(std::string operation, std::string path, Mode mode)
     handle_ = reinterpret_cast<NativeHandle>(h);
     // A device (CON, NUL, a pipe and the like) is no file.
     if (::GetFileType(h) != FILE_TYPE_DISK)
-        throw StoreError(operation_, path_, kNotRegular);
+        throw StoreError(operation_, path_, kNotRegularFile);
 }
 
 File::File(std::string operation, std::string path, NativeHandle handle)

@@ -102,7 +102,7 @@ TEST(CheckTool, JsonListsEveryDiagnosticOfEveryFile) {
     const ToolRun run = check(
         {"--format=json", fixture("strings"), fixture("clean_handwritten"), fixture("duplicates")});
     const std::vector<std::string> out = lines(run.out);
-    ASSERT_GE(out.size(), 3u);
+    ASSERT_GE(out.size(), 3u) << "status " << run.status << ", stderr: " << run.err;
     EXPECT_EQ(out.front(), "[");
     EXPECT_EQ(out.back(), "]");
     const std::size_t expected =
