@@ -42,6 +42,8 @@ std::vector<Figure> figures() {
             out.push_back({std::string("generate_") + section + "_" + n,
                            std::string("generate_") + section + "_" + n, Quotient::Time, 1.5});
     const Figure rest[] = {
+        // Generation and the origins of problem lines, beside generation alone.
+        {"line_origins_vehicles_10000", "line_origins_vehicles_10000", Quotient::Time, 1.2},
         // The whole run as a program, beside `cat` of the records and of the text.
         {"generate_process_sounds_100000", "generate_process_sounds_100000", Quotient::Time, 1.5},
         // Peak memory at 100,000 entries beside 1,000: independent of the number.
@@ -50,6 +52,9 @@ std::vector<Figure> figures() {
         // A step on the music page's list of 100,000 beside the same step on a bare list.
         {"music_add_100000", "music_add_100000", Quotient::Time, 1.5},
         {"music_delete_last_100000", "music_delete_last_100000", Quotient::Time, 1.5},
+        // The same steps by the clock, beside 10 ms.
+        {"music_add_wall_100000", "music_add_wall_100000", Quotient::Time, 1.0},
+        {"music_delete_last_wall_100000", "music_delete_last_wall_100000", Quotient::Time, 1.0},
         // Generate Preview's load and first paint, beside a raw read of the same text; its
         // peak memory beside the text's size. For 1 MB the first paint of a screenful, a few
         // milliseconds whatever the text, outweighs the read.
@@ -59,16 +64,40 @@ std::vector<Figure> figures() {
         // Save Config File beside a plain write and fsync of the same bytes.
         {"preview_save_1MB", "preview_save_1MB", Quotient::Time, 2.0},
         {"preview_save_50MB", "preview_save_50MB", Quotient::Time, 2.0},
-        // Start-up to an idle window, beside a bare Qt Widgets window.
-        {"startup_wall", "startup", Quotient::Time, 1.5},
+        // Generate Preview on the user's path (a filled header, every section ticked) beside
+        // the run alone plus the check of its text alone; its peak memory beside the text.
+        {"user_preview_50MB", "user_preview_50MB", Quotient::Time, 1.5},
+        {"user_preview_memory_50MB", "user_preview_50MB", Quotient::Memory, 2.0},
+        // Save with its regeneration, beside the run alone plus a write and fsync.
+        {"user_save_50MB", "user_save_50MB", Quotient::Time, 2.0},
+        // Start-up to the first paint, beside a bare Qt Widgets window with one label.
+        {"startup_wall", "startup", Quotient::Time, 1.3},
         {"startup_memory", "startup", Quotient::Memory, 1.3},
         // quorvex-check over a whole generated config beside gzip -6 of the same file, both
         // as programs; and the check of ten copies of a config beside ten checks of one.
         {"check_config_1MB", "check_config_1MB", Quotient::Time, 1.0},
         {"check_config_10MB", "check_config_10MB", Quotient::Time, 1.0},
         {"check_config_linear_10x", "check_config_linear_10x", Quotient::Time, 1.3},
+        // quorvex-check over a config written by hand, with macros, beside gzip -6; and one
+        // line of 100,000 statements beside the same statements on lines of their own.
+        {"check_handwritten_10MB", "check_handwritten_10MB", Quotient::Time, 0.7},
+        {"check_handwritten_50MB", "check_handwritten_50MB", Quotient::Time, 0.7},
+        {"check_one_long_line", "check_one_long_line", Quotient::Time, 1.5},
     };
     out.insert(out.end(), std::begin(rest), std::end(rest));
+    // Open Config File through the window, beside a read of the text and a write of its
+    // records; its peak memory beside the text; its time per entry, 100,000 beside 1,000.
+    for (const char* pages : {"sounds", "every_page"}) {
+        for (const char* n : {"1000", "10000", "100000"}) {
+            const std::string name = std::string("open_") + pages + "_" + n;
+            out.push_back({name, name, Quotient::Time, 3.0});
+        }
+        const std::string name = std::string("open_") + pages + "_100000";
+        out.push_back(
+            {std::string("open_memory_") + pages + "_100000", name, Quotient::Memory, 2.0});
+        const std::string flat = std::string("open_") + pages + "_per_entry_100000";
+        out.push_back({flat, flat, Quotient::Time, 1.2});
+    }
     return out;
 }
 
@@ -106,6 +135,7 @@ int main(int argc, char* argv[]) {
     quorvex::bench::registerGenerationBenchmarks();
     quorvex::bench::registerWindowBenchmarks();
     quorvex::bench::registerCheckerBenchmarks();
+    quorvex::bench::registerOpenBenchmarks();
 
     CollectingReporter reporter;
     reporter.SetOutputStream(&std::cerr);

@@ -6,5 +6,6 @@ void registerRecordBenchmarks();
 void registerGenerationBenchmarks();
 void registerWindowBenchmarks();
 void registerCheckerBenchmarks();
+void registerOpenBenchmarks();
 
 } // namespace quorvex::bench

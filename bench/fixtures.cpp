@@ -2,7 +2,9 @@
 
 #include "measure.h"
 
+#include <algorithm>
 #include <array>
+#include <stdexcept>
 
 namespace quorvex::bench {
 
@@ -69,6 +71,35 @@ generator::GenerationInput generationInput(generator::Section section) {
     in.date = "14/12/2024";
     in.time = "13:18:05";
     return in;
+}
+
+generator::GenerationInput everySection() {
+    generator::GenerationInput in = generationInput(generator::Section::Sounds);
+    in.ticked.fill(true);
+    return in;
+}
+
+void fillEverySection(const store::WorkingPaths& paths, std::size_t perSection) {
+    for (const auto& section : kSectionFiles) {
+        const auto file = paths.recordFile(section.file);
+        writeRecords(file.path(), file.layout(), perSection);
+    }
+}
+
+std::string wholeConfig(std::size_t perSection) {
+    TempDir dir;
+    store::WorkingPaths paths(dir.path());
+    paths.createAll();
+    fillEverySection(paths, perSection);
+    std::string text;
+    if (!generator::runGeneration(everySection(), paths, &text).empty())
+        throw std::runtime_error("the header did not pass the run's checks");
+    return text;
+}
+
+std::size_t entriesPerSectionFor(std::size_t bytes) {
+    constexpr std::size_t kSample = 10;
+    return std::max<std::size_t>(1, bytes / (wholeConfig(kSample).size() / kSample));
 }
 
 std::string previewText(std::size_t bytes) {

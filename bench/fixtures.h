@@ -23,6 +23,19 @@ const char* sectionName(generator::Section section);
 // A header that passes the run's checks, with only `section` ticked.
 generator::GenerationInput generationInput(generator::Section section);
 
+// The same header with every section ticked.
+generator::GenerationInput everySection();
+
+// Fills each working file in `paths` with `perSection` full entries.
+void fillEverySection(const store::WorkingPaths& paths, std::size_t perSection);
+
+// A config of every section with `perSection` full entries in each, as the editor writes it.
+std::string wholeConfig(std::size_t perSection);
+
+// The entries per section that make a whole config of about `bytes`, as everySection()
+// writes it.
+std::size_t entriesPerSectionFor(std::size_t bytes);
+
 // Generated-looking text of about `bytes` bytes: short lines, each ended by CR LF.
 std::string previewText(std::size_t bytes);
 

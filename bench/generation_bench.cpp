@@ -6,11 +6,15 @@
 #include "fixtures.h"
 #include "measure.h"
 
+#include "generator/generated_text.h"
 #include "generator/generation_run.h"
 #include "store/working_files.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 namespace quorvex::bench {
 
@@ -69,6 +73,30 @@ void registerGenerationBenchmarks() {
                          });
         }
     }
+
+    // Generation followed by the origins of a hundred lines spread over the text, as a
+    // check that finds problems asks for them, beside generation alone.
+    registerPair("line_origins_vehicles_10000", [](benchmark::State& state) {
+        SectionDir d(Section::Vehicles, 10'000);
+        std::string text;
+        generator::EntryStarts starts;
+        generator::runGeneration(generationInput(Section::Vehicles), d.paths, &text, &starts);
+        const auto lines = static_cast<std::uint32_t>(std::ranges::count(text, '\n'));
+        std::vector<std::uint32_t> wanted;
+        for (std::uint32_t line = 1; line <= lines; line += std::max(1u, lines / 100))
+            wanted.push_back(line);
+        comparePair(
+            state, kRounds, [&] { return timed([&] { generate(d, Section::Vehicles); }); },
+            [&] {
+                return timed([&] {
+                    generator::EntryStarts noted;
+                    generator::runGeneration(generationInput(Section::Vehicles), d.paths, nullptr,
+                                             &noted);
+                    benchmark::DoNotOptimize(generator::findLineOrigins(
+                        generationInput(Section::Vehicles), noted, d.paths, wanted));
+                });
+            });
+    });
 
     // The run as a whole program, as the issue measured it.
     registerPair("generate_process_sounds_100000", [](benchmark::State& state) {

@@ -1,6 +1,6 @@
-// Starts a window and ends once it is on screen and the event loop has nothing left to do:
+// Starts a window and ends at the first turn of the event loop after its first paint:
 //   quorvex-bench-startup editor   the editor's main window, as the program starts it
-//   quorvex-bench-startup bare     a bare Qt Widgets main window, the reference
+//   quorvex-bench-startup bare     a bare Qt Widgets main window with one label, the reference
 // Run in an empty directory: the editor makes its working files there.
 
 #include "bench_services.h"
@@ -21,7 +21,7 @@
 #include <memory>
 
 namespace {
-// Quits at the first turn of the event loop after the window has been painted.
+// Quits at the first turn of the event loop after the window has first been painted.
 class IdleAfterPaint : public QObject {
 public:
     explicit IdleAfterPaint(QWidget* window) : window_(window) {
@@ -39,7 +39,7 @@ public:
 private:
     void poll() {
         QTimer::singleShot(0, this, [this] {
-            if (painted_ && ++idleTurns_ == 2)
+            if (painted_)
                 QCoreApplication::quit();
             else
                 poll();
@@ -48,7 +48,6 @@ private:
 
     QWidget* window_;
     bool painted_ = false;
-    int idleTurns_ = 0;
 };
 } // namespace
 

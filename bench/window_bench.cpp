@@ -1,59 +1,29 @@
 // What a user waits for in the window: Add and Delete on a long music list, loading and
-// saving a large preview, and the program's start-up.
+// saving a large preview, Generate Preview and Save on a whole config, and the program's
+// start-up.
 
-#include "bench_services.h"
+#include "bench_window.h"
 #include "benches.h"
 #include "fixtures.h"
-#include "measure.h"
 
-#include "app/main_window.h"
+#include "config/document.h"
+#include "generator/generation_run.h"
+#include "store/working_files.h"
 
 #include <QAbstractScrollArea>
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 
-#include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace quorvex::bench {
 
 namespace {
-void settle() {
-    for (int pass = 0; pass < 4; ++pass)
-        QCoreApplication::processEvents();
-}
-
-template <class T> T* control(QWidget* window, const char* name) {
-    auto* c = window->findChild<T*>(QString::fromLatin1(name));
-    if (!c)
-        throw std::runtime_error(std::string("no control ") + name);
-    return c;
-}
-
-// The main window in a directory of its own, shown and activated.
-struct Window {
-    TempDir dir;
-    BenchServices services;
-    std::unique_ptr<app::TForm1> form;
-
-    Window() {
-        const QString before = QDir::currentPath();
-        QDir::setCurrent(QString::fromStdString(dir.path()));
-        form = std::make_unique<app::TForm1>(services);
-        QDir::setCurrent(before);
-        form->resize(1024, 768);
-        form->show();
-        settle();
-        if (!services.errors.isEmpty())
-            throw std::runtime_error(services.errors.first().toStdString());
-    }
-};
-
 // The music page in front, its list holding `count` tracks added through the page.
 struct MusicPage : Window {
     QListWidget* list = control<QListWidget>(form.get(), "ListBox2");
@@ -87,16 +57,20 @@ struct MusicPage : Window {
         QCoreApplication::processEvents();
         list->viewport()->repaint();
     }
-    Sample timedAdd() {
-        return timed([&] {
+    // Processor time, or with `wall` the clock.
+    template <class F> Sample time(bool wall, F&& step) {
+        return wall ? timedWall(std::forward<F>(step)) : timed(std::forward<F>(step));
+    }
+    Sample timedAdd(bool wall = false) {
+        return time(wall, [&] {
             addOne();
             shown();
         });
     }
-    Sample timedDeleteLast() {
+    Sample timedDeleteLast(bool wall = false) {
         list->setCurrentRow(list->count() - 1, QItemSelectionModel::ClearAndSelect);
         settle();
-        const Sample s = timed([&] {
+        const Sample s = time(wall, [&] {
             remove->click();
             shown();
         });
@@ -147,15 +121,13 @@ struct BareList {
     }
 };
 
-struct PreviewWindow : Window {
+// A window whose Generate Preview and Save are timed as the user meets them.
+struct PreviewingWindow : Window {
     std::string temporary = dir.file("Temporary.cpp");
     QAbstractScrollArea* memo = control<QAbstractScrollArea>(form.get(), "Memo1");
 
-    // Generate Preview with an empty header: the run stops at its checks and the preview
-    // loads "Temporary.cpp" as it stands, here the text given.
-    Sample load(const std::string& text) {
-        form->LoadConfigFile1Click(); // empties the preview and the header
-        rawWrite(temporary, text, false);
+    // Generate Preview until the preview shows the text, with the peak memory it took.
+    Sample timedPreview() {
         settle();
         resetPeakMemory();
         const double before = currentMemoryKib();
@@ -169,6 +141,52 @@ struct PreviewWindow : Window {
     Sample save(const std::string& path) {
         services.saveAs = QString::fromStdString(path);
         return timedWall([&] { form->SaveConfigFile2Click(); });
+    }
+};
+
+struct PreviewWindow : PreviewingWindow {
+    // Generate Preview with an empty header: the run stops at its checks and the preview
+    // loads "Temporary.cpp" as it stands, here the text given.
+    Sample load(const std::string& text) {
+        form->LoadConfigFile1Click(); // empties the preview and the header
+        rawWrite(temporary, text, false);
+        return timedPreview();
+    }
+};
+
+// The window as a user leaves it before Generate Preview: every header box filled, every
+// section ticked, and each page holding `perSection` full entries in its working file.
+struct FilledWindow : PreviewingWindow {
+    generator::GenerationInput input = everySection();
+
+    explicit FilledWindow(std::size_t perSection) {
+        const generator::Header& h = input.header;
+        const std::pair<const char*, const std::string*> boxes[] = {
+            {"Edit1", &h.comment}, {"Edit2", &h.addonName},      {"Edit3", &h.units},
+            {"Edit4", &h.weapons}, {"Edit7", &h.requiredAddons}, {"Edit5", &h.requiredVersion},
+        };
+        for (const auto& [name, text] : boxes)
+            control<QLineEdit>(form.get(), name)->setText(QString::fromStdString(*text));
+        for (const char* box :
+             {"CheckBox6", "CheckBox7", "CheckBox8", "CheckBox9", "CheckBox10", "CheckBox11"})
+            if (auto* tick = control<QCheckBox>(form.get(), box); !tick->isChecked())
+                tick->click();
+        store::WorkingPaths paths(dir.path());
+        fillEverySection(paths, perSection);
+        settle();
+    }
+    // Generate Preview of the filled window; a failure the window reports ends the figure.
+    Sample preview() {
+        const Sample s = timedPreview();
+        if (!services.errors.isEmpty())
+            throw std::runtime_error(services.errors.first().toStdString());
+        return s;
+    }
+    // The floor's parts, each alone: the same run with nothing kept, and the check of its
+    // text.
+    void generate() {
+        if (!generator::runGeneration(input, store::WorkingPaths(dir.path())).empty())
+            throw std::runtime_error("the header did not pass the run's checks");
     }
 };
 
@@ -199,6 +217,17 @@ void registerWindowBenchmarks() {
             [&] { return page.timedDeleteLast(); });
     });
 
+    // The same steps by the clock, beside the 10 ms a user does not notice.
+    const Probe unnoticed = [] { return Sample{0.010}; };
+    registerPair("music_add_wall_100000", [unnoticed](benchmark::State& state) {
+        MusicPage page(kEntries);
+        comparePair(state, 21, unnoticed, [&] { return page.timedAdd(true); });
+    });
+    registerPair("music_delete_last_wall_100000", [unnoticed](benchmark::State& state) {
+        MusicPage page(kEntries);
+        comparePair(state, 21, unnoticed, [&] { return page.timedDeleteLast(true); });
+    });
+
     for (const TextSize& size : kTextSizes) {
         registerPair(std::string("preview_load_") + size.name, [size](benchmark::State& state) {
             PreviewWindow w;
@@ -226,6 +255,48 @@ void registerWindowBenchmarks() {
                 throw std::runtime_error("the saved file differs from the preview's text");
         });
     }
+
+    // Generate Preview and Save as the user runs them, on a whole config of about 50 MB:
+    // beside the run alone plus the check of its text alone (and the text's size for the
+    // memory), and beside the run alone plus a write and fsync of the text.
+    constexpr std::size_t kUserPathBytes = std::size_t{50} << 20;
+    registerPair("user_preview_50MB", [](benchmark::State& state) {
+        FilledWindow w(entriesPerSectionFor(kUserPathBytes));
+        w.preview();
+        const std::string text = readWholeFile(w.temporary);
+        comparePair(
+            state, 5,
+            [&] {
+                Sample s = timed([&] { w.generate(); });
+                s.seconds += timed([&] {
+                                 const auto problems = config::checkText(text, "Temporary.cpp");
+                                 benchmark::DoNotOptimize(problems.data());
+                             }).seconds;
+                s.kib = static_cast<double>(text.size()) / 1024;
+                return s;
+            },
+            [&] { return w.preview(); });
+        // What the check found, since problems cost their lines' origins.
+        state.SetLabel(control<QLabel>(w.form.get(), "ProblemsStatus")->text().toStdString());
+    });
+    registerPair("user_save_50MB", [](benchmark::State& state) {
+        FilledWindow w(entriesPerSectionFor(kUserPathBytes));
+        w.preview();
+        const std::string text = readWholeFile(w.temporary);
+        const std::string saved = w.dir.file("Config.CPP");
+        const std::string plain = w.dir.file("Plain.CPP");
+        comparePair(
+            state, 5,
+            [&] {
+                return timedWall([&] {
+                    w.generate();
+                    rawWrite(plain, text, true);
+                });
+            },
+            [&] { return w.save(saved); });
+        if (readWholeFile(saved).size() != text.size())
+            throw std::runtime_error("the saved file differs from the preview's text");
+    });
 
     registerPair("startup", [](benchmark::State& state) {
         const std::string probe = programDir() + "/quorvex-bench-startup";

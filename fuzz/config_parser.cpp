@@ -31,8 +31,8 @@ constexpr std::string_view kIncluded = "inc.hpp";
 config::ParseOptions options(std::string included, bool keepTree) {
     config::ParseOptions o;
     o.keepTree = keepTree;
-    o.readFile = [included = std::move(included)](const std::string& path,
-                                                  std::string& error) -> std::optional<std::string> {
+    o.readFile = [included = std::move(included)](
+                     const std::string& path, std::string& error) -> std::optional<std::string> {
         if (path == kIncluded)
             return included;
         error = "No such file or directory";
@@ -52,9 +52,12 @@ void checkWithin(const Document& doc, const Diagnostic& d) {
     const config::SourceFile& file = doc.file(d.fileIndex);
     check(d.file == file.name(), "a diagnostic's file name is not its file's");
     check(d.line >= 1 && d.line <= file.lineCount(), "a diagnostic's line is not in its file");
-    check(d.sourceLine == file.lineText(d.line), "a diagnostic quotes another line");
-    check(d.column >= 1 && d.column <= d.sourceLine.size() + 1,
-          "a diagnostic's column is off its line");
+    const std::string_view line = file.lineText(d.line);
+    check(d.sourceLine.size() <= Diagnostic::kExcerptWidth &&
+              d.sourceLine == line.substr(std::min<std::size_t>(d.excerptBegin, line.size()),
+                                          d.sourceLine.size()),
+          "a diagnostic quotes another line");
+    check(d.column >= 1 && d.column <= line.size() + 1, "a diagnostic's column is off its line");
     check(d.length >= 1, "a diagnostic marks nothing");
     check(!d.message.empty() && !d.codeName().empty(), "a diagnostic without code or message");
 }
@@ -81,7 +84,7 @@ int configParser(const std::uint8_t* data, std::size_t size) {
     const std::size_t split = input.find('\0');
     const std::string text(input.substr(0, split));
     const std::string included(split == std::string_view::npos ? std::string_view()
-                                                                : input.substr(split + 1));
+                                                               : input.substr(split + 1));
 
     const Document doc = config::parseText(text, "config.cpp", options(included, true));
     for (const Diagnostic& d : doc.diagnostics())
@@ -115,9 +118,8 @@ std::vector<Seed> configParserSeeds() {
          "#else\nclass A;\n#endif\ndelete A;\n/* block */ // line\nclass C \\\n{ w[] += {3}; };\n"
          "\0"
          "#define ONE\nclass B {};\n"s},
-        {"broken",
-         "class A {\n  a = \"open\n  b[] = 4;\n  c = {1};\n  : D {};\n  { x = 1; };\n"
-         "#include \"missing.h\"\n#bogus\n#define F(a) a\n  d = F(1,2);\n"s},
+        {"broken", "class A {\n  a = \"open\n  b[] = 4;\n  c = {1};\n  : D {};\n  { x = 1; };\n"
+                   "#include \"missing.h\"\n#bogus\n#define F(a) a\n  d = F(1,2);\n"s},
     };
 }
 

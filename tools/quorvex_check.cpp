@@ -5,6 +5,7 @@
 #include "store/cp1252.h"
 
 #include <cstdio>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,14 +25,20 @@ using namespace quorvex;
 
 constexpr int kClean = 0;   // no error (warnings allowed)
 constexpr int kErrors = 1;  // at least one error, an unreadable #include among them
-constexpr int kFailure = 2; // a usage error, or a FILE that cannot be read
+constexpr int kFailure = 2; // a usage error, a FILE that cannot be read, or out of memory
 
 constexpr std::string_view kUsage =
-    "usage: quorvex-check [--format=text|json] FILE...\n"
+    "usage: quorvex-check [--format=text|json] [-I DIR]... FILE...\n"
     "\n"
     "Checks config files (config.cpp and the files they include) and prints every problem,\n"
     "each starting FILE:LINE:COL:. Exit status: 0 when no error is found (warnings allowed),\n"
-    "1 when any is, 2 on a usage error or a FILE that cannot be read.\n";
+    "1 when any is, 2 on a usage error, a FILE that cannot be read, or out of memory.\n"
+    "\n"
+    "  -I DIR, --include-dir DIR\n"
+    "      a folder that holds the game's files as the game sees them: an #include whose\n"
+    "      name starts with \\ is looked for under each DIR in turn, any other beside the\n"
+    "      including file first. Includes may read only files in the checked file's folder\n"
+    "      or below a DIR.\n";
 
 enum class Format { Text, Json };
 
@@ -91,7 +98,9 @@ std::string json(const config::Diagnostic& d) {
            ",\"severity\":\"" + (d.severity == config::Severity::Error ? "error" : "warning") +
            "\",\"code\":\"" + std::string(d.codeName()) +
            "\",\"message\":" + jsonString(d.message) + ",\"origin\":" + jsonString(d.origin) +
-           ",\"help\":" + jsonString(d.help) + ",\"source\":" + jsonString(d.sourceLine) + "}";
+           ",\"help\":" + jsonString(d.help) + ",\"source\":" + jsonString(d.sourceLine) +
+           ",\"sourceColumn\":" + std::to_string(d.excerptBegin + 1) +
+           ",\"sourceCut\":" + (d.cutAfter ? "true" : "false") + "}";
 }
 
 int usageError(std::string_view what) {
@@ -133,6 +142,7 @@ std::vector<std::string> arguments(int argc, char** argv) {
 int main(int argc, char** argv) {
     Format format = Format::Text;
     std::vector<std::string> files;
+    std::vector<std::string> includeRoots;
     bool options = true;
     for (const std::string& argument : arguments(argc, argv)) {
         const std::string_view arg = argument;
@@ -145,6 +155,14 @@ int main(int argc, char** argv) {
             format = Format::Text;
         } else if (options && arg == "--format=json") {
             format = Format::Json;
+        } else if (options && (arg == "-I" || arg == "--include-dir")) {
+            if (i + 1 == argc)
+                return usageError(std::string(arg) + " needs a folder");
+            includeRoots.emplace_back(argv[++i]);
+        } else if (options && arg.size() > 2 && arg.substr(0, 2) == "-I") {
+            includeRoots.emplace_back(arg.substr(2));
+        } else if (options && arg.substr(0, 14) == "--include-dir=") {
+            includeRoots.emplace_back(arg.substr(14));
         } else if (options && arg.size() > 1 && arg.front() == '-') {
             return usageError("unknown option " + std::string(arg));
         } else {
@@ -156,6 +174,7 @@ int main(int argc, char** argv) {
 
     config::ParseOptions parseOptions;
     parseOptions.keepTree = false; // only the diagnostics are wanted
+    parseOptions.includeRoots = includeRoots;
     bool errors = false, unreadable = false, first = true;
     if (format == Format::Json)
         write("[");
@@ -172,9 +191,14 @@ int main(int argc, char** argv) {
                     first = false;
                 }
             }
+        } catch (const std::bad_alloc&) {
+            // What was found so far is gone with the memory; the file counts as unchecked.
+            unreadable = true;
+            std::fprintf(stderr, "quorvex-check: %s: Out of memory\n",
+                         config::visibleText(path).c_str());
         } catch (const config::ReadError& e) {
             unreadable = true;
-            std::fprintf(stderr, "quorvex-check: %s\n", e.what());
+            std::fprintf(stderr, "quorvex-check: %s\n", config::visibleText(e.what()).c_str());
         }
     }
     if (format == Format::Json)

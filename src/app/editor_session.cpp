@@ -21,15 +21,27 @@ std::unique_ptr<EditorSession> EditorSession::open(Services& services) {
     const QString dir = QDir::currentPath();
     std::unique_ptr<EditorSession> session(
         new EditorSession(QDir(dir).filePath(QString::fromLatin1(kLockName))));
-    if (session->lock_.take() == store::DirectoryLock::Result::HeldElsewhere) {
+    const QString shownDir = QDir::toNativeSeparators(dir);
+    switch (session->lock_.take()) {
+    case store::DirectoryLock::Result::Taken:
+        break;
+    case store::DirectoryLock::Result::HeldElsewhere:
         services.message(QStringLiteral("Another copy of the program is already working in ") +
-                         QDir::toNativeSeparators(dir) +
+                         shownDir +
                          QStringLiteral(". It keeps its entries in the working files there, "
                                         "so this copy will not start."));
         return nullptr;
+    case store::DirectoryLock::Result::Unavailable:
+        // Without the lock nothing keeps a second copy from emptying this one's files.
+        services.message(QStringLiteral("The program cannot lock the folder ") + shownDir +
+                         QStringLiteral(" for itself (") + QString::fromLatin1(kLockName) +
+                         QStringLiteral(": ") + QString::fromUtf8(session->lock_.reason()) +
+                         QStringLiteral("). Without the lock a second copy could empty its "
+                                        "working files there, so it will not start."));
+        return nullptr;
     }
-    // Any other lock error (a folder we may not write to) protects nothing: the working
-    // files cannot be made there either, and the first activation reports that.
+    // A write past a file-size limit is reported as a full disk is, not the end of the run.
+    store::failWritesPastFileSizeLimit();
     installFontFallbacks();
     session->form1_ = std::make_unique<TForm1>(services);
     session->form2_ = std::make_unique<TForm2>();

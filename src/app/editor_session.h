@@ -3,6 +3,7 @@
 #include "services.h"
 
 #include "store/directory_lock.h"
+#include "store/working_files.h"
 
 #include <memory>
 
@@ -27,7 +28,7 @@ public:
     void show();
     TForm1& mainWindow() { return *form1_; }
 
-    static constexpr char kLockName[] = ".quorvex.lock";
+    static constexpr const char* kLockName = store::kLockFileName;
 
 private:
     explicit EditorSession(const QString& lockPath);

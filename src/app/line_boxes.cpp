@@ -10,13 +10,14 @@ namespace quorvex::app {
 
 namespace {
 bool breaksTheLine(QChar c) {
-    return c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator ||
            c == QChar::ParagraphSeparator;
 }
 
-// Keeps a box to one line as text is typed, pasted or dropped into it: a line break or
-// another control character becomes a blank, a CR LF pair one blank. Everything else,
-// quotes and braces included, stays as typed, since values are written verbatim.
+// Keeps a box to one line as text is typed, pasted or dropped into it: a line break
+// becomes a blank, a CR LF pair one blank, since it would split the generated line.
+// Everything else, tabs, quotes and braces included, stays as typed: values are written
+// verbatim.
 class OneLine : public QValidator {
 public:
     using QValidator::QValidator;

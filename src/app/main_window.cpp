@@ -5,6 +5,7 @@
 #include "header_clock.h"
 #include "line_boxes.h"
 #include "preview_memo.h"
+#include "preview_status.h"
 #include "problems_window.h"
 #include "store_path.h"
 #include "ui_main_window.h"
@@ -13,6 +14,7 @@
 #include "editors/action_guard.h"
 #include "editors/ammo_weapon_pages.h"
 #include "editors/entry_page.h"
+#include "editors/list_box.h"
 #include "editors/model_page.h"
 #include "editors/sound_pages.h"
 #include "editors/text.h"
@@ -24,13 +26,14 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
-#include <QListWidget>
 #include <QPixmap>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
+
+#include <stdexcept>
 
 // The pictures are compiled into the library; a static library needs them registered.
 static void initImages() {
@@ -91,7 +94,7 @@ TForm1::TForm1(Services& services, QWidget* parent)
          weapons},
     };
     for (const auto& s : sections) {
-        auto* entries = s.panel->findChild<QListWidget*>(QLatin1String(s.entries));
+        auto* entries = s.panel->findChild<editors::ListBox*>(QLatin1String(s.entries));
         switches_[static_cast<std::size_t>(s.section)] = {s.box, s.panel, entries, s.file, s.page};
         s.panel->hide();
         // Named after its page, as a screen reader says it: "CfgSounds entries".
@@ -104,7 +107,10 @@ TForm1::TForm1(Services& services, QWidget* parent)
         [this](std::size_t k) { editors::guarded(services_, [this, k] { showProblem(k); }); });
     problemsStatus_ = new QLabel(this);
     problemsStatus_->setObjectName(QStringLiteral("ProblemsStatus"));
+    problemsStatus_->setTextFormat(Qt::PlainText);
     statusBar()->addWidget(problemsStatus_, 1);
+    previewStatus_ = std::make_unique<PreviewStatus>(statusBar());
+    watchPreviewSources();
 
     setUpLook();
     connectHandlers();
@@ -129,8 +135,10 @@ void TForm1::setUpLook() {
     for (QToolButton* arrow : ui_->TabbedNotebook1->tabBar()->findChildren<QToolButton*>())
         arrow->setFocusPolicy(Qt::NoFocus);
     initImages();
-    ui_->Image1->setPixmap(QPixmap(QStringLiteral(":/images/banner.png")));
-    ui_->Image2->setPixmap(QPixmap(QStringLiteral(":/images/workflow.png")));
+    // The pictures are kept at the size shown, as plain pixels stored uncompressed: they
+    // reach the screen with no inflate step and no scaling.
+    ui_->Image1->setPixmap(QPixmap(QStringLiteral(":/images/banner.ppm")));
+    ui_->Image2->setPixmap(QPixmap(QStringLiteral(":/images/workflow.ppm")));
     // The explanation fits its frame as it does with the original fonts.
     ui_->Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui_->Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -304,35 +312,78 @@ generator::GenerationInput TForm1::generationInput() const {
     return in;
 }
 
-void TForm1::LLWYTHO() {
-    // The file about to be rewritten loses its sources; they come back with the new text,
-    // or with the old one when the run writes nothing.
-    std::optional<generator::LineOrigins> before = std::move(lineOrigins_);
-    lineOrigins_.reset();
-    generator::LineOrigins origins;
-    const auto messages = generator::runGeneration(generationInput(), paths_, &origins);
-    lineOrigins_ = messages.empty() ? std::move(origins) : std::move(before);
+std::array<QLineEdit*, 6> TForm1::headerBoxes() const {
+    return {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4, ui_->Edit5, ui_->Edit7};
+}
+
+void TForm1::watchPreviewSources() {
+    const auto changed = [this] { previewStatus_->changed(); };
+    for (QLineEdit* box : headerBoxes())
+        connect(box, &QLineEdit::textChanged, this, changed);
+    for (const auto& s : switches_) {
+        connect(s.box, &QCheckBox::toggled, this, changed);
+        s.page->onEntriesChanged(changed);
+    }
+}
+
+bool TForm1::LLWYTHO(std::string* text) {
+    // The file about to be rewritten loses its run; it comes back with the new text, or
+    // with the old one when the run writes nothing.
+    std::optional<Run> before = std::move(lastRun_);
+    lastRun_.reset();
+    Run run{generationInput(), {}};
+    const auto messages = generator::runGeneration(run.input, paths_, text, &run.entryStarts);
+    lastRun_ = messages.empty() ? std::move(run) : std::move(before);
     for (const std::string& message : messages)
         services_.message(fromBytes(message));
+    return messages.empty();
 }
 
 void TForm1::GeneratePreview1Click() {
     WriteDefines = !ui_->Edit3->text().isEmpty() || !ui_->Edit4->text().isEmpty();
     PreviewGenerated = true;
-    LLWYTHO();
-    // One read serves the check and the preview, which keeps the text.
-    std::string text = store::readText(paths_.path(store::WorkingFile::Temporary));
+    // The text written serves the check and the preview, which keeps it. It is kept as it
+    // is written when the last preview gives its likely length, since a text grown step by
+    // step costs more than reading the file back; otherwise, and when the run wrote
+    // nothing, the file is read.
+    const std::size_t likely = ui_->Memo1->savedText().size();
+    std::string text;
+    text.reserve(likely + likely / 8);
+    const bool written = LLWYTHO(likely ? &text : nullptr);
+    if (!written || !likely)
+        text = store::readText(paths_.path(store::WorkingFile::Temporary));
     checkGeneratedText(text);
     ui_->Memo1->setText(std::move(text));
+    if (written)
+        previewStatus_->generated();
 }
 
 void TForm1::checkGeneratedText(std::string_view text) {
     problems_ = config::checkText(text, store::spec(store::WorkingFile::Temporary).name);
-    if (lineOrigins_)
-        lineOrigins_->describeAll(problems_);
+    lineOrigins_.reset();
+    if (lastRun_) {
+        // The origins only help to read the list: should the records no longer write
+        // again (a working file gone since), the problems are listed without them.
+        try {
+            lineOrigins_ =
+                generator::findLineOrigins(lastRun_->input, lastRun_->entryStarts, paths_,
+                                           generator::generatedTextLines(problems_));
+            lineOrigins_->describeAll(problems_);
+        } catch (const std::runtime_error&) {
+            lineOrigins_.reset();
+        }
+    }
     problemsInPreview_ = true;
     problemsWindow_->setProblems(problems_);
     problemsStatus_->setText(ProblemsWindow::summary(problems_));
+}
+
+void TForm1::clearCheck() {
+    problems_.clear();
+    lineOrigins_.reset();
+    lastRun_.reset();
+    problemsWindow_->setProblems(problems_);
+    problemsStatus_->clear();
 }
 
 void TForm1::CheckConfig1Click() {
@@ -352,13 +403,12 @@ void TForm1::showProblem(std::size_t k) {
         return;
     // The entry is picked in its list as a click would pick it, on its page.
     const auto& s = switches_[static_cast<std::size_t>(*source->section)];
-    QListWidget* list = s.entries;
+    editors::ListBox* list = s.entries;
     if (source->entry >= static_cast<std::size_t>(list->count()))
         return;
     ui_->TabbedNotebook1->setCurrentWidget(s.panel->parentWidget());
     const int row = static_cast<int>(source->entry);
-    list->setCurrentRow(row);
-    emit list->itemClicked(list->item(row));
+    list->pickRow(row);
 }
 
 void TForm1::LoadConfigFile1Click() {
@@ -368,6 +418,9 @@ void TForm1::LoadConfigFile1Click() {
 }
 
 void TForm1::clearConfig() {
+    // The preview and its check go first: they belong to the text about to go, and must
+    // not speak for it should a working file fail below.
+    clearPreview();
     // Each page is emptied right after its own file, so a file that cannot be emptied
     // leaves no page showing entries that its file no longer holds.
     for (const auto& file : store::kWorkingFiles) {
@@ -376,13 +429,18 @@ void TForm1::clearConfig() {
             if (s.file == file.file)
                 s.page->reset();
     }
-    ui_->Memo1->clearLines();
-    for (QLineEdit* box : {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4, ui_->Edit5, ui_->Edit7})
+    for (QLineEdit* box : headerBoxes())
         box->clear();
     for (const auto& s : switches_) {
         s.box->setChecked(false);
         s.panel->hide();
     }
+}
+
+void TForm1::clearPreview() {
+    ui_->Memo1->clearLines();
+    clearCheck();
+    previewStatus_->reset();
 }
 
 void TForm1::OpenConfigFile1Click() {
@@ -400,13 +458,15 @@ void TForm1::OpenConfigFile1Click() {
 }
 
 void TForm1::loadConfig(const generator::OpenedConfig& opened) {
-    // What was listed belongs to the text about to go; should a working file fail below,
-    // the list must not speak for a load that did not finish.
-    problems_.clear();
-    problemsWindow_->setProblems(problems_);
-    problemsStatus_->clear();
-    lineOrigins_.reset();
-    clearConfig();
+    // The working files first, all or none: should one fail, the window and every file
+    // stay as they were.
+    paths_.replaceAll([&](store::WorkingFile file, store::BlockWriter& out) {
+        for (std::size_t s = 0; s < switches_.size(); ++s)
+            if (switches_[s].file == file)
+                for (const store::Record& record : opened.entries[s])
+                    out.append(record.bytes());
+    });
+    clearPreview();
     const generator::Header& h = opened.header;
     const std::pair<QLineEdit*, const std::string*> boxes[] = {
         {ui_->Edit1, &h.comment}, {ui_->Edit2, &h.addonName},      {ui_->Edit3, &h.units},
@@ -415,14 +475,10 @@ void TForm1::loadConfig(const generator::OpenedConfig& opened) {
     for (const auto& [box, text] : boxes)
         box->setText(fromBytes(*text));
     for (std::size_t s = 0; s < switches_.size(); ++s) {
+        switches_[s].page->showEntries(opened.entries[s]);
         switches_[s].box->setChecked(opened.sections[s]);
         switches_[s].panel->setVisible(opened.sections[s]);
     }
-    // Each record goes to its file, then into its list, as Add does: a failed write ends
-    // the load there, with the entries before it in place on their pages.
-    for (std::size_t s = 0; s < generator::kSectionCount; ++s)
-        for (const store::Record& record : opened.entries[s])
-            switches_[s].page->load(record);
 }
 
 void TForm1::showOpenProblems(const generator::OpenedConfig& opened) {
@@ -449,8 +505,10 @@ void TForm1::SaveConfigFile2Click() {
         return;
     }
     services_.message(QStringLiteral("File : ") + *chosen);
+    const std::string target = storePath(*chosen);
+    paths_.refuseAsTarget("Save", target);
     // Saving writes what the preview shows, each line followed by CR LF.
-    store::saveTextFile(storePath(*chosen), ui_->Memo1->savedText());
+    store::saveTextFile(target, ui_->Memo1->savedText());
 }
 
 } // namespace quorvex::app

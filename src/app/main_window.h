@@ -12,13 +12,14 @@
 #include <QPointer>
 #include <QWindow>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
 
 class QCheckBox;
 class QLabel;
-class QListWidget;
+class QLineEdit;
 
 namespace Ui {
 class TForm1;
@@ -26,11 +27,13 @@ class TForm1;
 
 namespace quorvex::editors {
 class EntryPage;
-}
+class ListBox;
+} // namespace quorvex::editors
 
 namespace quorvex::app {
 
 class PreviewMemo;
+class PreviewStatus;
 class ProblemsWindow;
 class TForm2;
 
@@ -75,8 +78,9 @@ public:
     void OpenConfigFile1Click();
     void GeneratePreview1Click();
     void SaveConfigFile2Click();
-    // The generation run: checks, then "Temporary.cpp" rewritten.
-    void LLWYTHO();
+    // The generation run: checks, then "Temporary.cpp" rewritten (and, given `text`, its
+    // text kept there too). False when a check stopped it before it wrote anything.
+    bool LLWYTHO(std::string* text = nullptr);
     // Checks "Temporary.cpp" as the game would read it and shows the Problems window.
     void CheckConfig1Click();
     // What the last check of the generated text (or the last Open Config File) found, in
@@ -97,7 +101,7 @@ private:
     struct SectionSwitch {
         QCheckBox* box = nullptr;
         QWidget* panel = nullptr;
-        QListWidget* entries = nullptr;
+        editors::ListBox* entries = nullptr;
         store::WorkingFile file{};
         editors::EntryPage* page = nullptr;
     };
@@ -106,10 +110,20 @@ private:
     // Checks the text of "Temporary.cpp" and shows what was found in the status line and
     // the Problems window, without opening it.
     void checkGeneratedText(std::string_view text);
+    // No check results: an empty status line and Problems list, as at start-up.
+    void clearCheck();
+    // The header boxes, the section switches and the pages' working files tell the status
+    // bar when they change after a preview.
+    void watchPreviewSources();
+    // The six header boxes, in the order of the window.
+    std::array<QLineEdit*, 6> headerBoxes() const;
     // New Config File's work once confirmed: every working file and page emptied, the
     // preview, the header boxes and the section switches cleared.
     void clearConfig();
-    // Loads an opened config into the emptied window, through the pages as Add would.
+    // The preview emptied, with what its check found and its status.
+    void clearPreview();
+    // Loads an opened config: every working file written anew, all together, then the
+    // header, the switches, the pages and the preview (emptied) as the config has them.
     void loadConfig(const generator::OpenedConfig& opened);
     // Lists what an Open found (or refused) in the status line and the Problems window.
     void showOpenProblems(const generator::OpenedConfig& opened);
@@ -123,13 +137,21 @@ private:
     TForm2* about_ = nullptr;
     QPointer<QWindow> lastFocusWindow_;
     std::array<SectionSwitch, generator::kSectionCount> switches_{}; // indexed by Section
-    // Where the lines of "Temporary.cpp" came from, while the file is the last run's text.
+    // What the run that wrote "Temporary.cpp" was given, while the file is its text: the
+    // origins of lines with problems are worked out from it when a check finds any.
+    struct Run {
+        generator::GenerationInput input;
+        generator::EntryStarts entryStarts;
+    };
+    std::optional<Run> lastRun_;
+    // Where the lines of problems_ came from.
     std::optional<generator::LineOrigins> lineOrigins_;
     std::vector<config::Diagnostic> problems_;
     // Whether problems_ are lines of the preview's text, not of a file opened.
     bool problemsInPreview_ = true;
     ProblemsWindow* problemsWindow_ = nullptr;
     QLabel* problemsStatus_ = nullptr;
+    std::unique_ptr<PreviewStatus> previewStatus_;
     bool workingFilesCreated_ = false;
     bool shownOnce_ = false;
     bool PreviewGenerated = false;

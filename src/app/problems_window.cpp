@@ -5,6 +5,10 @@
 #include "config/render.h"
 #include "editors/text.h"
 
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTextDocument>
+
 namespace quorvex::app {
 
 namespace {
@@ -21,6 +25,9 @@ ProblemsWindow::ProblemsWindow(QWidget* parent)
     : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::ProblemsWindow>()) {
     ui_->setupUi(this);
     ui_->ProblemsList->setAccessibleName(QStringLiteral("Problems"));
+    // A long message wraps at the window's width rather than running off its edge.
+    ui_->ProblemsList->setWordWrap(true);
+    ui_->ProblemsList->setTextElideMode(Qt::ElideNone);
     connect(ui_->ProblemsList, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         if (picked_)
             picked_(static_cast<std::size_t>(ui_->ProblemsList->row(item)));
@@ -51,14 +58,48 @@ void ProblemsWindow::setProblems(const std::vector<config::Diagnostic>& problems
     ui_->ProblemsList->clear();
     for (const auto& d : problems) {
         auto* item = new QListWidgetItem(oneLine(d), ui_->ProblemsList);
-        item->setToolTip(editors::fromBytes(config::renderText(d)));
+        // The whole diagnostic as the checker prints it: the source line, a caret under the
+        // place, and the help line that says how to fix it; shown as the text it is.
+        item->setToolTip(
+            Qt::convertFromPlainText(editors::fromBytes(config::renderText(d)), Qt::WhiteSpacePre));
     }
 }
 
 void ProblemsWindow::showOnTop() {
+    if (!placed_) {
+        placeBesideParent();
+        placed_ = true;
+    }
     show();
     raise();
     activateWindow();
+}
+
+void ProblemsWindow::placeBesideParent() {
+    const QWidget* main = parentWidget();
+    if (!main)
+        return;
+    const QRect beside = main->frameGeometry();
+    const QScreen* screen = main->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    const QSize size = frameGeometry().size().expandedTo(this->size());
+    // To the right of the main window where the screen has room; otherwise below it; and
+    // where neither fits, along the bottom of the screen, clear of the header at the top.
+    QPoint at(beside.right() + 1, beside.top());
+    if (room.isValid() && at.x() + size.width() > room.right() + 1) {
+        at = QPoint(beside.left(), beside.bottom() + 1);
+        if (at.y() + size.height() > room.bottom() + 1)
+            at = QPoint(beside.left(), room.bottom() + 1 - size.height());
+    }
+    move(at);
+}
+
+void ProblemsWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace quorvex::app

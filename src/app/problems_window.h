@@ -35,8 +35,16 @@ public:
     static QString openSummary(bool opened, std::size_t leftOut,
                                const std::vector<config::Diagnostic>& problems);
 
+protected:
+    // Escape closes the window.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    // The first time it is shown: beside the main window, not over its header boxes.
+    void placeBesideParent();
+
     std::unique_ptr<Ui::ProblemsWindow> ui_;
+    bool placed_ = false;
     std::function<void(std::size_t)> picked_;
 };
 

@@ -161,4 +161,73 @@ void BodyCheck::compare(const Seen& first, const Node& later) {
                  " is defined again with another body; the first is on line " + firstLine());
 }
 
+void BaseLookup::reset() {
+    classes_.assign(1, Class{{}, kNone, kNone});
+    members_.assign(1024, Slot{0, kNone});
+}
+
+std::uint32_t BaseLookup::key(std::uint32_t scope, std::string_view name) {
+    return static_cast<std::uint32_t>(
+        (((std::uint64_t{scope} << 32) | nameHash(name, true)) * 0x9E3779B97F4A7C15ull) >> 32);
+}
+
+std::uint32_t BaseLookup::member(std::uint32_t scope, std::string_view name) const {
+    const std::uint32_t k = key(scope, name);
+    const std::size_t mask = members_.size() - 1;
+    for (std::size_t s = k & mask; members_[s].id != kNone; s = (s + 1) & mask)
+        if (members_[s].key == k && classes_[members_[s].id].scope == scope &&
+            sameName(classes_[members_[s].id].name, name))
+            return members_[s].id;
+    return kNone;
+}
+
+void BaseLookup::place(std::uint32_t k, std::uint32_t id) {
+    const std::size_t mask = members_.size() - 1;
+    std::size_t s = k & mask;
+    while (members_[s].id != kNone)
+        s = (s + 1) & mask;
+    members_[s] = {k, id};
+}
+
+std::uint32_t BaseLookup::find(std::uint32_t scope, std::string_view name) const {
+    // A chain of bases that comes back on itself can be written; it is followed this far.
+    constexpr int kMostBases = 64;
+    for (std::uint32_t around = scope; around != kNone; around = classes_[around].scope) {
+        std::uint32_t inherited = around;
+        for (int step = 0; inherited != kNone && step < kMostBases; ++step) {
+            const std::uint32_t found = member(inherited, name);
+            if (found != kNone)
+                return found;
+            inherited = classes_[inherited].base;
+        }
+    }
+    return kNone;
+}
+
+std::uint32_t BaseLookup::add(std::uint32_t scope, std::string_view name, std::string_view base) {
+    const std::uint32_t baseClass = base.empty() ? kNone : find(scope, base);
+    const std::uint32_t known = member(scope, name);
+    if (known != kNone) {
+        if (!base.empty())
+            classes_[known].base = baseClass;
+        return known;
+    }
+    const auto id = static_cast<std::uint32_t>(classes_.size());
+    classes_.push_back({name, scope, baseClass});
+    if (classes_.size() * 2 > members_.size()) {
+        std::vector<Slot> old(members_.size() * 2, Slot{0, kNone});
+        old.swap(members_);
+        for (const Slot& slot : old)
+            if (slot.id != kNone)
+                place(slot.key, slot.id);
+    }
+    place(key(scope, name), id);
+    return id;
+}
+
+std::uint32_t BaseLookup::block(std::uint32_t scope) {
+    classes_.push_back({{}, scope, kNone});
+    return static_cast<std::uint32_t>(classes_.size() - 1);
+}
+
 } // namespace quorvex::config

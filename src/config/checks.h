@@ -4,6 +4,8 @@
 #include "source_map.h"
 #include "tree.h"
 
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace quorvex::config {
@@ -53,6 +55,45 @@ private:
     Reporter& reporter_;
     std::vector<Seen> seen_;
     std::vector<Slot> slots_; // open addressing into seen_, once it grows
+};
+
+// The classes read so far, to find a base class as the game finds it: among the classes
+// defined or declared (`class Name;`) earlier in the class being read, then in the classes
+// that one inherits from, then likewise in each class around it.
+class BaseLookup {
+public:
+    static constexpr std::uint32_t kText = 0; // the whole text, around every class
+
+    BaseLookup() { reset(); }
+    void reset();
+    // Whether `base` is found from inside `scope`.
+    bool finds(std::uint32_t scope, std::string_view base) const {
+        return find(scope, base) != kNone;
+    }
+    // A class statement in `scope`, after its base was looked up; returns the scope of its
+    // body. A class named again in the same scope is the same class.
+    std::uint32_t add(std::uint32_t scope, std::string_view name, std::string_view base);
+    // A block without heading: a scope that holds what it defines.
+    std::uint32_t block(std::uint32_t scope);
+
+private:
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    struct Class {
+        std::string_view name;
+        std::uint32_t scope; // where it is defined
+        std::uint32_t base;  // the class its base names, kNone when none is found
+    };
+    struct Slot {
+        std::uint32_t key;
+        std::uint32_t id; // kNone: empty
+    };
+    static std::uint32_t key(std::uint32_t scope, std::string_view name);
+    std::uint32_t member(std::uint32_t scope, std::string_view name) const;
+    std::uint32_t find(std::uint32_t scope, std::string_view name) const;
+    void place(std::uint32_t key, std::uint32_t id);
+
+    std::vector<Class> classes_;
+    std::vector<Slot> members_; // open addressing by (scope, name); a power of two long
 };
 
 } // namespace quorvex::config

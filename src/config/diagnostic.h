@@ -27,6 +27,7 @@ enum class Code {
     MissingBase,
     UnclosedComment,
     IncludeUnreadable,
+    IncludeOutside,
     IncludeDepth,
     MacroArguments,
     MacroExpansion,
@@ -35,6 +36,7 @@ enum class Code {
     TooManyProblems,
     DuplicateProperty,
     DuplicateClass,
+    UndefinedBase,
     NotLoaded,
 };
 
@@ -46,7 +48,7 @@ struct CodeInfo {
 };
 
 // clang-format off
-inline constexpr std::array<CodeInfo, 24> kCodes{{
+inline constexpr std::array<CodeInfo, 26> kCodes{{
     {Code::UnclosedBrace, "unclosed-brace", Severity::Error,
      "close the class with `};` where its body ends"},
     {Code::UnmatchedBrace, "unmatched-brace", Severity::Error,
@@ -76,7 +78,10 @@ inline constexpr std::array<CodeInfo, 24> kCodes{{
     {Code::UnclosedComment, "unclosed-comment", Severity::Error,
      "close the comment with `*/`"},
     {Code::IncludeUnreadable, "include-unreadable", Severity::Error,
-     "the file is looked for beside the file that includes it"},
+     "the file is looked for beside the file that includes it, then under each include root"},
+    {Code::IncludeOutside, "include-outside", Severity::Error,
+     "an include may read only files in the checked file's folder or below it, or below an "
+     "include root (quorvex-check -I DIR)"},
     {Code::IncludeDepth, "include-depth", Severity::Error,
      "a file that includes itself, directly or through others, never ends"},
     {Code::MacroArguments, "macro-arguments", Severity::Error,
@@ -84,7 +89,7 @@ inline constexpr std::array<CodeInfo, 24> kCodes{{
     {Code::MacroExpansion, "macro-expansion", Severity::Error,
      "a call is cut off when it makes over 262144 pieces or nests 64 calls deep"},
     {Code::UnknownDirective, "unknown-directive", Severity::Error,
-     "the directives are #define, #undef, #include, #ifdef, #ifndef, #else and #endif"},
+     "the directives are #define, #undef, #include, #ifdef, #ifndef, #else, #endif and #pragma"},
     {Code::DirectiveSyntax, "directive-syntax", Severity::Error,
      "see the directive's form: `#define NAME body`, `#include \"file\"`, `#ifdef NAME` ... `#endif`"},
     {Code::TooManyProblems, "too-many-problems", Severity::Error,
@@ -93,6 +98,9 @@ inline constexpr std::array<CodeInfo, 24> kCodes{{
      "remove one of them; only one value can hold"},
     {Code::DuplicateClass, "duplicate-class", Severity::Warning,
      "rename one of them, or make the repeat the same as the first"},
+    {Code::UndefinedBase, "undefined-base", Severity::Warning,
+     "define the base class, or declare it with `class Name;`, before this class and in the "
+     "same class or one that encloses it"},
     {Code::NotLoaded, "not-loaded", Severity::Warning,
      "no page can hold it: the configuration the pages make leaves it out"},
 }};
@@ -111,9 +119,12 @@ inline const CodeInfo& codeInfo(Code code) {
     return kCodes[static_cast<std::size_t>(code)];
 }
 
-// One problem found in a text, self-contained: it carries the line it is on, so it can be
-// shown without the text at hand.
+// One problem found in a text, self-contained: it carries the line it is on (a long line
+// only around the place), so it can be shown without the text at hand.
 struct Diagnostic {
+    // At most this many bytes of a line are kept; a longer line is cut around the column.
+    static constexpr std::uint32_t kExcerptWidth = 120;
+
     Code code = Code::Syntax;
     Severity severity = Severity::Error;
     std::string file;
@@ -124,9 +135,15 @@ struct Diagnostic {
     std::string message;
     std::string help;
     std::string origin;     // what wrote the line ("CfgVehicles page, vehicle MyAPC, Init handler")
-    std::string sourceLine; // the text of the line, without its line end
+    std::string sourceLine; // the line's text without its line end, or a stretch of it
+    std::uint32_t excerptBegin = 0; // where in the line `sourceLine` starts, in bytes
+    bool cutAfter = false;          // the line goes on after `sourceLine`
 
     std::string_view codeName() const { return codeInfo(code).name; }
+    // Puts the diagnostic at `column` of `line` (the line's whole text), over `spanLength`
+    // bytes: a place on the line end shows just past its text, a span that runs on is cut
+    // at the line end, and a long line is kept only around the place.
+    void place(std::string_view line, std::uint32_t column, std::uint32_t spanLength);
     // The message, preceded by the origin when there is one.
     std::string text() const;
 };

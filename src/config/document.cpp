@@ -1,5 +1,6 @@
 #include "document.h"
 
+#include "include_files.h"
 #include "parser.h"
 #include "preprocessor.h"
 #include "reporter.h"
@@ -70,7 +71,10 @@ Document Document::parse(TextBuffer text, std::string fileName, const ParseOptio
     data->files.push_back(std::make_unique<SourceFile>(std::move(fileName), std::move(text)));
     Reporter reporter(data->files);
 
-    data->expansion = Preprocessor(data->files, reporter, options.readFile).run(0);
+    const std::unique_ptr<FileSource> files =
+        options.readFile ? filesFrom(options.readFile) : diskFiles();
+    IncludeResolver resolver(*files, data->files.front()->name(), options.includeRoots);
+    data->expansion = Preprocessor(data->files, reporter, *files, resolver).run(0);
     data->map = std::make_unique<SourceMap>(data->files, data->expansion.segments);
     data->root = Parser(data->expansion.text, *data->map, reporter, options.keepTree).parse();
 

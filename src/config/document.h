@@ -21,6 +21,10 @@ namespace quorvex::config {
 
 struct ParseOptions {
     ReadFile readFile; // none: the disk
+    // Folders that hold the game's files as the game sees them: an include whose name
+    // starts with `\` is looked up under each in turn, any other after the including
+    // file's own folder.
+    std::vector<std::string> includeRoots;
     // What wrote each line of the checked text; diagnostics on those lines name it.
     const Origins* origins = nullptr;
     // Without it the document keeps no tree and no spans: each statement is checked and

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace quorvex::config {
 
@@ -98,13 +99,32 @@ std::size_t Parser::tokenLength(std::size_t at) const {
     return std::max<std::size_t>(end - at, 1);
 }
 
+std::size_t Parser::lineStartOf(std::size_t at) const {
+    // Questions come in reading order: only the text since the last one is looked at, so
+    // that a line of a million statements costs no more than a million short lines.
+    if (at < lineAsked_) {
+        if (at >= lineAskedStart_)
+            return lineAskedStart_;
+        lineAsked_ = lineAskedStart_ = 0;
+    }
+    std::size_t start = lineAskedStart_;
+    for (std::size_t p = at; p > lineAsked_; --p) {
+        if (s_[p - 1] == '\n') {
+            start = p;
+            break;
+        }
+    }
+    lineAsked_ = at;
+    lineAskedStart_ = start;
+    return start;
+}
+
 bool Parser::sameLine(std::size_t a, std::size_t b) const {
-    return s_.substr(a, b - a).find('\n') == std::string_view::npos;
+    return lineStartOf(b) <= a;
 }
 
 std::size_t Parser::indentOf(std::size_t at) const {
-    const std::size_t nl = at == 0 ? std::string_view::npos : s_.rfind('\n', at - 1);
-    std::size_t p = nl == std::string_view::npos ? 0 : nl + 1;
+    std::size_t p = lineStartOf(at);
     const std::size_t begin = p;
     while (p < n_ && isBlank(s_[p]) && s_[p] != '\r')
         ++p;
@@ -162,6 +182,13 @@ void Parser::error(Code code, std::size_t at, std::size_t length, std::string me
                      static_cast<std::uint32_t>(at), std::move(message), std::move(help));
 }
 
+void Parser::warning(Code code, std::size_t at, std::string message, std::string help) {
+    if (stopped_)
+        return;
+    reporter_.warn(code, map_.span(at, at + 1), static_cast<std::uint32_t>(at), std::move(message),
+                   std::move(help));
+}
+
 // ---- Statements -----------------------------------------------------------------------
 
 Node Parser::parse() {
@@ -210,7 +237,7 @@ std::size_t Parser::parseBody(Node& cls, std::size_t heading, std::size_t headIn
             node.kind = NodeKind::Class;
             node.anonymous = true;
             error(Code::BlockWithoutHeading, p_, 1, "block `{...};` has no class heading");
-            parseClassBody(node, start);
+            parseClassBody(node, start, bases_.block(scope_));
             add(body, std::move(node));
         } else if (isNameChar(c)) {
             statement(body);
@@ -239,12 +266,16 @@ void Parser::statement(Body& body) {
     while (r < n_ && (isBlank(s_[r]) || s_[r] == '\n'))
         ++r;
     const bool keyword = !(r < n_ && (s_[r] == '=' || s_[r] == '[' || s_[r] == '+'));
-    if (keyword && sameName(word, "class"))
+    if (keyword && sameName(word, "enum") && r < n_ && s_[r] == '{') {
+        p_ = r;
+        parseEnum();
+    } else if (keyword && sameName(word, "class")) {
         parseClass(body, start);
-    else if (keyword && sameName(word, "delete"))
+    } else if (keyword && sameName(word, "delete")) {
         parseDelete(body, start);
-    else
+    } else {
         parseProperty(body, start, word);
+    }
 }
 
 void Parser::parseClass(Body& body, std::size_t start) {
@@ -274,12 +305,21 @@ void Parser::parseClass(Body& body, std::size_t start) {
             } else {
                 node.baseSpan = spanOf(baseAt, p_);
                 headEnd = p_;
+                if (!bases_.finds(scope_, node.base))
+                    warning(Code::UndefinedBase, baseAt,
+                            "base class " + quoteText(node.base) + " of " +
+                                named("class", node.name) +
+                                " is not defined or declared before it: the game stops here "
+                                "with \"Undefined base class\"",
+                            std::string(codeInfo(Code::UndefinedBase).help));
             }
             skipSpace();
         }
     }
+    const std::uint32_t scope =
+        broken ? bases_.block(scope_) : bases_.add(scope_, node.name, node.base);
     if (!broken && at('{')) {
-        parseClassBody(node, start);
+        parseClassBody(node, start, scope);
     } else if (!broken && at(';')) {
         node.declaration = true;
         ++p_;
@@ -307,7 +347,7 @@ void Parser::parseClass(Body& body, std::size_t start) {
             skipSpace();
         }
         if (at('{'))
-            parseClassBody(node, start);
+            parseClassBody(node, start, scope);
         else
             node.declaration = true;
     }
@@ -316,7 +356,7 @@ void Parser::parseClass(Body& body, std::size_t start) {
     add(body, std::move(node));
 }
 
-void Parser::parseClassBody(Node& node, std::size_t start) {
+void Parser::parseClassBody(Node& node, std::size_t start, std::uint32_t scope) {
     // The statement's own indentation, read before the body moves it on.
     const std::size_t headIndent =
         stmtIndent_ != std::string_view::npos ? stmtIndent_ : indentOf(start);
@@ -332,8 +372,10 @@ void Parser::parseClassBody(Node& node, std::size_t start) {
     std::size_t closeIndent;
     {
         DepthGuard guard{depth_};
+        const std::uint32_t around = std::exchange(scope_, scope);
         node.bodyBegin = static_cast<std::uint32_t>(p_);
         closeIndent = parseBody(node, start, headIndent);
+        scope_ = around;
         node.bodyEnd = static_cast<std::uint32_t>(p_);
     }
     auto what = [&] {
@@ -360,13 +402,32 @@ void Parser::parseClassBody(Node& node, std::size_t start) {
         closeMisfit(p_, closeIndent, start, headIndent,
                     node.anonymous ? std::string_view("{") : node.name);
     ++p_; // the `}`
+    closeStatement(what());
+}
+
+void Parser::closeStatement(const std::string& what) {
     const std::size_t afterBrace = p_;
     skipBlanks();
-    if (at(';'))
+    if (at(';')) {
         ++p_;
-    else
+        return;
+    }
+    if (p_ < n_ && !at('\n')) {
         error(Code::MissingSemicolon, afterBrace, 1,
-              "missing `;` after the `}` that closes " + what(), "a class ends with `};`");
+              "missing `;` after the `}` that closes " + what, "a class ends with `};`");
+        return;
+    }
+    // The `;` may stand on a later line, after blank lines or comments; without it the game
+    // logs the line and reads on.
+    std::size_t r = p_;
+    while (r < n_ && (isBlank(s_[r]) || s_[r] == '\n'))
+        ++r;
+    if (r < n_ && s_[r] == ';') {
+        p_ = r + 1;
+        return;
+    }
+    warning(Code::MissingSemicolon, afterBrace, "missing `;` after the `}` that closes " + what,
+            "a class ends with `};`");
 }
 
 void Parser::closeMisfit(std::size_t close, std::size_t closeIndent, std::size_t heading,
@@ -389,6 +450,45 @@ void Parser::unmatchedBrace() {
     skipBlanks();
     if (at(';'))
         ++p_;
+}
+
+void Parser::parseEnum() {
+    // `enum { A, B = 1, C };` names numbers for the game's scripts; nothing of it is kept.
+    const std::size_t open = p_++;
+    for (;;) {
+        skipSpace();
+        if (p_ >= n_) {
+            error(Code::UnclosedBrace, open, 1, "the `{` of this enum is never closed");
+            return;
+        }
+        if (at('}'))
+            break;
+        const std::size_t nameAt = p_;
+        if (readName().empty()) {
+            error(Code::Syntax, nameAt, tokenLength(nameAt),
+                  "unexpected " + quoteText(s_.substr(nameAt, tokenLength(nameAt))) + " in an enum",
+                  "an enum is written `enum { A, B = 1, C };`");
+            skipLine();
+            return;
+        }
+        skipSpace();
+        if (at('=')) {
+            ++p_;
+            while (p_ < n_ && s_[p_] != ',' && s_[p_] != '}' && s_[p_] != ';' && s_[p_] != '\n')
+                ++p_;
+            skipSpace();
+        }
+        if (at(','))
+            ++p_;
+        else if (!at('}')) {
+            error(Code::Syntax, p_, tokenLength(p_), "missing `,` between the names of an enum",
+                  "an enum is written `enum { A, B = 1, C };`");
+            skipLine();
+            return;
+        }
+    }
+    ++p_; // the `}`
+    closeStatement("the enum");
 }
 
 void Parser::parseDelete(Body& body, std::size_t start) {
@@ -521,7 +621,13 @@ bool Parser::endStatement(const Node& node, std::size_t valueEnd) {
         ++p_;
         return true;
     }
-    if (p_ >= n_ || at('\n') || at('}')) {
+    if (p_ >= n_ || at('\n')) {
+        // The game logs it and reads on.
+        warning(Code::MissingSemicolon, valueEnd,
+                "missing `;` after the value of " + quoteText(node.name));
+        return true;
+    }
+    if (at('}')) {
         error(Code::MissingSemicolon, valueEnd, 1,
               "missing `;` after the value of " + quoteText(node.name));
         return true;
@@ -561,8 +667,22 @@ bool Parser::parseValue(Value& value, Context context) {
     if (at('"') || at('\''))
         return parseString(value);
     std::size_t end = p_;
-    while (end < n_ && !kWordEnd[static_cast<unsigned char>(s_[end])])
-        ++end;
+    if (context == Context::Property) {
+        // The game reads a property's unquoted value to its `;` or its line end, commas,
+        // brackets and quotes inside included; a `}` that closes no `{` of the value
+        // closes the class around it.
+        std::size_t open = 0;
+        for (; end < n_; ++end) {
+            const char c = s_[end];
+            if (c == ';' || c == '\n' || (c == '}' && open == 0))
+                break;
+            open += c == '{';
+            open -= c == '}';
+        }
+    } else {
+        while (end < n_ && !kWordEnd[static_cast<unsigned char>(s_[end])])
+            ++end;
+    }
     const std::size_t stop = end;
     while (end > begin && isBlank(s_[end - 1]))
         --end;

@@ -43,8 +43,12 @@ private:
     std::size_t parseBody(Node& cls, std::size_t heading, std::size_t headIndent);
     void statement(Body& body);
     void parseClass(Body& body, std::size_t start);
-    void parseClassBody(Node& node, std::size_t start);
+    // The body of a class whose own scope, for finding base classes, is `scope`.
+    void parseClassBody(Node& node, std::size_t start, std::uint32_t scope);
     void parseDelete(Body& body, std::size_t start);
+    void parseEnum();
+    // After the `}` of a class or an enum: its `;`, here or on a later line.
+    void closeStatement(const std::string& what);
     void parseProperty(Body& body, std::size_t start, std::string_view name);
     void add(Body& body, Node&& node);
     bool parseValue(Value& value, Context context);
@@ -64,6 +68,7 @@ private:
     // Whether the text after a line end starts a statement (with `braces`: or a `{` or `}`).
     bool nextLineStartsStatement(std::size_t lineEnd, bool braces) const;
     bool sameLine(std::size_t a, std::size_t b) const;
+    std::size_t lineStartOf(std::size_t at) const;
     std::size_t indentOf(std::size_t at) const;
     std::uint32_t lineOf(std::size_t at) const { return map_.position(at).line; }
     std::string afterWordHelp(std::size_t start) const;
@@ -72,6 +77,7 @@ private:
     void fill(Value& value, std::size_t begin, std::size_t end);
     void error(Code code, std::size_t at, std::size_t length, std::string message,
                std::string help = {});
+    void warning(Code code, std::size_t at, std::string message, std::string help = {});
 
     std::string_view s_;
     std::size_t n_;
@@ -80,10 +86,14 @@ private:
     Reporter& reporter_;
     bool keepTree_;
     std::vector<std::unique_ptr<BodyCheck>> checks_; // one per depth, reused from body to body
+    BaseLookup bases_;
+    std::uint32_t scope_ = BaseLookup::kText; // of the body being read
     int depth_ = 0;
     std::size_t lineBegin_ = 0;  // just after the last line end skipSpace crossed
     std::size_t stmtIndent_ = 0; // of the statement being read, npos unless it starts its line
     bool stopped_ = false;       // nesting too deep: the rest is not read
+    mutable std::size_t lineAsked_ = 0; // the last place lineStartOf was asked about
+    mutable std::size_t lineAskedStart_ = 0;
     // The `;` that ended the last unquoted value, and that value's property.
     std::size_t wordSemicolon_ = std::string_view::npos;
     std::string_view wordOwner_;

@@ -1,14 +1,15 @@
 #include "preprocessor.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
-#include <filesystem>
 
 namespace quorvex::config {
 
 namespace {
 
 constexpr int kMaxIncludeDepth = 32;
+constexpr std::size_t kMaxIncludeName = 4096; // longer than any system lets a path be
 constexpr int kMaxExpansionDepth = 64;
 constexpr std::size_t kMaxTokensPerCall = 1u << 18;
 // Bounds on a whole text, so that includes or calls that multiply one another end in a
@@ -40,38 +41,50 @@ bool isIdentifier(std::string_view text) {
     return std::all_of(text.begin(), text.end(), isNameChar);
 }
 
-std::string directoryOf(const std::string& path) {
-    return std::filesystem::path(path).parent_path().generic_string();
-}
-
 } // namespace
 
 LogicalText::LogicalText(std::string_view physical) : text_(physical) {
+    // One pass over the line ends, eight bytes at a time: a path full of backslashes
+    // costs nothing, and only a line end with a backslash before it is looked at.
     const std::size_t n = physical.size();
+    const char* base = physical.data();
     std::size_t from = 0;
     std::uint32_t removed = 0;
-    for (std::size_t p = 0; p < n;) {
-        const void* hit = std::memchr(physical.data() + p, '\\', n - p);
-        if (!hit)
-            break;
-        p = static_cast<const char*>(hit) - physical.data();
+    auto lineEnd = [&](std::size_t at) {
         std::size_t width = 0;
-        if (p + 1 < n && physical[p + 1] == '\n')
+        if (at >= 1 && base[at - 1] == '\\')
             width = 2;
-        else if (p + 2 < n && physical[p + 1] == '\r' && physical[p + 2] == '\n')
+        else if (at >= 2 && base[at - 1] == '\r' && base[at - 2] == '\\')
             width = 3;
-        if (width == 0) {
-            ++p;
-            continue;
-        }
+        if (width == 0)
+            return;
+        const std::size_t p = at + 1 - width;
+        if (p < from)
+            return; // its backslash ended the continuation before
         if (joined_.empty())
             joined_.reserve(n);
         joined_.append(physical.substr(from, p - from));
         removed += static_cast<std::uint32_t>(width);
         splices_.emplace_back(static_cast<std::uint32_t>(joined_.size()), removed);
-        p += width;
-        from = p;
+        from = at + 1;
+    };
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    std::size_t p = 0;
+    for (; p + 8 <= n; p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, base + p, 8);
+        const std::uint64_t x = word ^ (kOnes * '\n');
+        // A high bit for each byte that may be a line end (the bytes are checked again).
+        for (std::uint64_t ends = (x - kOnes) & ~x & kHighs; ends != 0; ends &= ends - 1) {
+            const std::size_t i = p + static_cast<std::size_t>(std::countr_zero(ends)) / 8;
+            if (base[i] == '\n')
+                lineEnd(i);
+        }
     }
+    for (; p < n; ++p)
+        if (base[p] == '\n')
+            lineEnd(p);
     if (!splices_.empty()) {
         joined_.append(physical.substr(from));
         text_ = joined_;
@@ -87,8 +100,10 @@ std::uint32_t LogicalText::physical(std::size_t logical) const {
     return at + std::prev(it)->second;
 }
 
-Preprocessor::Preprocessor(SourceFiles& files, Reporter& reporter, ReadFile readFile)
-    : files_(files), reporter_(reporter), readFile_(std::move(readFile)), class_(kClass) {}
+Preprocessor::Preprocessor(SourceFiles& files, Reporter& reporter, FileSource& fileSource,
+                           IncludeResolver& resolver)
+    : files_(files), reporter_(reporter), fileSource_(fileSource), resolver_(resolver),
+      class_(kClass) {}
 
 Expansion Preprocessor::run(std::uint32_t topFile) {
     out_ = {};
@@ -96,6 +111,9 @@ Expansion Preprocessor::run(std::uint32_t topFile) {
     for (const auto& f : files_)
         total += f->text().size();
     out_.text.reserve(total + total / 16 + 16);
+    // Room for a piece every 32 bytes: pages that are never used cost nothing, and a
+    // vector that grows copies all it holds.
+    out_.segments.reserve(total / 32 + 16);
     processFile(topFile, 0);
     return std::move(out_);
 }
@@ -353,6 +371,8 @@ std::size_t Preprocessor::directive(std::uint32_t file, std::size_t hashPos, std
             macros_.erase(arg.text);
     } else if (word == "include") {
         include(file, lexer, hashPos, depth);
+    } else if (word == "pragma") {
+        // Instructions for the build tools of later add-ons; the game passes over them.
     } else {
         report(Code::UnknownDirective, file, hashPos, name.offset + name.text.size(),
                "unknown directive `#" + std::string(name.text) + "`");
@@ -413,16 +433,16 @@ void Preprocessor::defineMacro(std::uint32_t file, Lexer& lexer) {
 void Preprocessor::include(std::uint32_t file, Lexer& lexer, std::size_t hashPos, int depth) {
     const std::string_view t = logical_[file].text();
     PPToken tok = lexer.next(true);
-    std::string name;
+    std::string_view name;
     std::size_t nameBegin = tok.offset, nameEnd = tok.offset + tok.text.size();
     if (tok.kind == TokenKind::String && tok.text.size() >= 2 && tok.text.front() == '"' &&
         tok.text.back() == '"') {
-        name = std::string(tok.text.substr(1, tok.text.size() - 2));
+        name = tok.text.substr(1, tok.text.size() - 2);
     } else if (tok.kind == TokenKind::Punct && tok.text == "<") {
         const std::size_t close = t.find('>', tok.offset);
         const std::size_t eol = t.find('\n', tok.offset);
         if (close != std::string_view::npos && close < eol) {
-            name = std::string(t.substr(tok.offset + 1, close - tok.offset - 1));
+            name = t.substr(tok.offset + 1, close - tok.offset - 1);
             nameEnd = close + 1;
         }
     }
@@ -431,41 +451,82 @@ void Preprocessor::include(std::uint32_t file, Lexer& lexer, std::size_t hashPos
                "`#include` needs a file name in double quotes", "write `#include \"file.hpp\"`");
         return;
     }
+    // Whatever goes wrong below, the text after it may lack what the file would define.
+    const auto failed = [&](Code code, std::string message, std::string help = {}) {
+        report(code, file, nameBegin, nameEnd, std::move(message), std::move(help));
+        reporter_.silenceAfter(static_cast<std::uint32_t>(out_.text.size()));
+    };
+    if (name.find('\0') != std::string_view::npos) {
+        failed(Code::IncludeUnreadable,
+               "the name of the included file holds a NUL byte, which no file name can hold",
+               "remove the NUL byte from the name");
+        return;
+    }
+    if (name.size() > kMaxIncludeName) {
+        failed(Code::IncludeUnreadable, "the name of the included file " + quoteText(name) +
+                                            " is longer than " + std::to_string(kMaxIncludeName) +
+                                            " bytes, longer than any file name");
+        return;
+    }
     if (depth + 1 > kMaxIncludeDepth) {
-        report(Code::IncludeDepth, file, nameBegin, nameEnd,
+        failed(Code::IncludeDepth,
                "`#include` nests deeper than " + std::to_string(kMaxIncludeDepth) + " files");
         return;
     }
-    std::replace(name.begin(), name.end(), '\\', '/');
-    std::filesystem::path path(name);
-    if (path.is_relative())
-        path = std::filesystem::path(directoryOf(files_[file]->name())) / path;
-    const std::string resolved = path.lexically_normal().generic_string();
+    std::string written(1, '`');
+    written.append(name).append(1, '`');
+    const IncludeResolver::Result found = resolver_.resolve(name, files_[file]->name());
+    auto lookedFor = [&] {
+        std::string out;
+        for (const std::string& place : found.looked)
+            out += (out.empty() ? "" : ", ") + ("`" + place + "`");
+        return out;
+    };
+    switch (found.outcome) {
+    case IncludeResolver::Outcome::Found:
+        break;
+    case IncludeResolver::Outcome::Missing:
+        failed(Code::IncludeUnreadable,
+               "cannot find included file " + written + "; looked for " + lookedFor(),
+               found.fromGameFolder
+                   ? "a name that starts with `\\` is a path from the game's folder: it is looked "
+                     "for under each include root (quorvex-check -I DIR), in any letter case"
+                   : "the file is looked for beside the file that includes it, then under each "
+                     "include root (quorvex-check -I DIR), in any letter case");
+        return;
+    case IncludeResolver::Outcome::Outside:
+        failed(Code::IncludeOutside, "included file " + written + " is not read: " + found.reason,
+               found.fromGameFolder && found.looked.empty()
+                   ? "give the folder that holds the game's files with quorvex-check -I DIR"
+                   : std::string());
+        return;
+    case IncludeResolver::Outcome::NotAFile:
+    case IncludeResolver::Outcome::Unreadable:
+        failed(Code::IncludeUnreadable,
+               "cannot read included file " + written + " at " +
+                   (found.path.empty() ? lookedFor() : "`" + found.path + "`") + ": " +
+                   found.reason);
+        return;
+    }
+    if (included_ == kMaxIncludes || found.size > kMaxIncludedBytes - includedBytes_) {
+        failed(Code::IncludeDepth, "`#include` of " + written + " goes past " +
+                                       std::to_string(kMaxIncludes) + " included files or " +
+                                       std::to_string(kMaxIncludedBytes >> 20) +
+                                       " MB of included text");
+        return;
+    }
     std::string error;
-    std::optional<std::string> text =
-        readFile_ ? readFile_(resolved, error) : readFileFromDisk(resolved, error);
+    std::optional<TextBuffer> text =
+        fileSource_.read(found.path, kMaxIncludedBytes - includedBytes_, error);
     if (!text) {
-        report(Code::IncludeUnreadable, file, nameBegin, nameEnd,
-               "cannot read included file " + quoteText(resolved) +
-                   (error.empty() ? std::string() : ": " + error));
-        return;
-    }
-    if (text->size() > 0x7FFFFFFFu) {
-        report(Code::IncludeUnreadable, file, nameBegin, nameEnd,
-               "included file " + quoteText(resolved) + " is too large");
-        return;
-    }
-    if (included_ == kMaxIncludes || text->size() > kMaxIncludedBytes - includedBytes_) {
-        report(Code::IncludeDepth, file, nameBegin, nameEnd,
-               "`#include` of " + quoteText(resolved) + " goes past " +
-                   std::to_string(kMaxIncludes) + " included files or " +
-                   std::to_string(kMaxIncludedBytes >> 20) + " MB of included text");
+        failed(Code::IncludeUnreadable,
+               "cannot read included file " + written + " at `" + found.path + "`: " + error);
         return;
     }
     ++included_;
     includedBytes_ += text->size();
     const auto index = static_cast<std::uint32_t>(files_.size());
-    files_.push_back(std::make_unique<SourceFile>(resolved, TextBuffer(*text)));
+    files_.push_back(std::make_unique<SourceFile>(found.path, std::move(*text)));
     logical_.emplace_back(files_.back()->text());
     processFile(index, depth + 1);
 }
@@ -548,6 +609,42 @@ PPToken Preprocessor::synthetic(std::string text, bool space) {
     return tok;
 }
 
+std::vector<PPToken> Preprocessor::pasted(std::vector<PPToken> tokens) {
+    // The game takes `##` out and leaves what stands on either side as it stands: two
+    // pieces of a name that touch it make one name, anything else (a blank beside it, a
+    // bracket) joins nothing, so `class ##a` stays two words and `(##a` a bracket and a word.
+    auto isWord = [](const PPToken& tok) {
+        return tok.kind == TokenKind::Identifier || tok.kind == TokenKind::Number;
+    };
+    std::vector<PPToken> joined;
+    joined.reserve(tokens.size());
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const PPToken& tok = tokens[i];
+        if (!(tok.kind == TokenKind::Punct && tok.text == "##")) {
+            joined.push_back(tok);
+            continue;
+        }
+        if (i + 1 == tokens.size())
+            break; // nothing on its right: it goes
+        PPToken right = tokens[++i];
+        if (!joined.empty() && joined.back().text.empty() && joined.back().offset == kSynthetic) {
+            // An empty argument on the left: what is on the right stands in its place.
+            right.space = right.space || tok.space || joined.back().space;
+            joined.back() = right;
+            continue;
+        }
+        const bool touches = !tok.space && !right.space;
+        if (touches && !joined.empty() && isWord(joined.back()) && isWord(right)) {
+            const PPToken left = joined.back();
+            joined.back() = synthetic(std::string(left.text) + std::string(right.text), left.space);
+            continue;
+        }
+        right.space = right.space || tok.space;
+        joined.push_back(right);
+    }
+    return joined;
+}
+
 std::vector<PPToken> Preprocessor::expandMacro(Macro& macro, const Arguments& args, int depth) {
     if (depth > kMaxExpansionDepth)
         throw ExpansionLimit{};
@@ -563,9 +660,15 @@ std::vector<PPToken> Preprocessor::expandMacro(Macro& macro, const Arguments& ar
         return tok.kind == TokenKind::Punct && tok.text == "##";
     };
 
+    // As in the game, an argument is expanded before `#` or `##` use it.
+    std::vector<std::optional<std::vector<PPToken>>> expandedArgs(args.size());
+    auto expandedArg = [&](int k) -> const std::vector<PPToken>& {
+        if (!expandedArgs[k])
+            expandedArgs[k] = expandList(args[k], depth + 1);
+        return *expandedArgs[k];
+    };
     const std::vector<PPToken>& body = macro.body;
     std::vector<PPToken> replaced;
-    std::vector<std::optional<std::vector<PPToken>>> expandedArgs(args.size());
     bool pastes = false;
     for (std::size_t i = 0; i < body.size(); ++i) {
         const PPToken& tok = body[i];
@@ -573,7 +676,7 @@ std::vector<PPToken> Preprocessor::expandMacro(Macro& macro, const Arguments& ar
             i + 1 < body.size() && paramIndex(body[i + 1]) >= 0) {
             std::string text = "\"";
             bool first = true;
-            for (const PPToken& a : args[paramIndex(body[i + 1])]) {
+            for (const PPToken& a : expandedArg(paramIndex(body[i + 1]))) {
                 if (a.space && !first)
                     text += ' ';
                 first = false;
@@ -593,11 +696,7 @@ std::vector<PPToken> Preprocessor::expandMacro(Macro& macro, const Arguments& ar
             replaced.push_back(tok);
             continue;
         }
-        const bool pasted =
-            (i > 0 && isPaste(body[i - 1])) || (i + 1 < body.size() && isPaste(body[i + 1]));
-        if (!pasted && !expandedArgs[k])
-            expandedArgs[k] = expandList(args[k], depth + 1);
-        const std::vector<PPToken>& arg = pasted ? args[k] : *expandedArgs[k];
+        const std::vector<PPToken>& arg = expandedArg(k);
         if (arg.empty()) {
             replaced.push_back(synthetic({}, tok.space)); // keeps `a ## b` with an empty side
             continue;
@@ -608,20 +707,8 @@ std::vector<PPToken> Preprocessor::expandMacro(Macro& macro, const Arguments& ar
                 replaced.back().space = tok.space;
         }
     }
-    if (pastes) {
-        std::vector<PPToken> joined;
-        for (std::size_t i = 0; i < replaced.size(); ++i) {
-            if (isPaste(replaced[i]) && !joined.empty() && i + 1 < replaced.size()) {
-                const PPToken left = joined.back();
-                joined.back() = synthetic(
-                    std::string(left.text) + std::string(replaced[i + 1].text), left.space);
-                ++i;
-                continue;
-            }
-            joined.push_back(replaced[i]);
-        }
-        replaced = std::move(joined);
-    }
+    if (pastes)
+        replaced = pasted(std::move(replaced));
     produced_ += replaced.size();
     producedInText_ += replaced.size();
     if (produced_ > kMaxTokensPerCall || producedInText_ > kMaxTokensPerText)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "include_files.h"
 #include "lexer.h"
 #include "reporter.h"
 #include "text_buffer.h"
@@ -52,7 +53,8 @@ enum class ScanClass : std::uint8_t { Plain, Blank, LineEnd, Hash, Name, Quote, 
 // expanded text follow those of the file wherever no macro call spans lines.
 class Preprocessor {
 public:
-    Preprocessor(SourceFiles& files, Reporter& reporter, ReadFile readFile);
+    Preprocessor(SourceFiles& files, Reporter& reporter, FileSource& fileSource,
+                 IncludeResolver& resolver);
     Expansion run(std::uint32_t topFile);
 
 private:
@@ -87,6 +89,8 @@ private:
                     std::size_t& resume, std::vector<PPToken>& tokens);
     std::vector<PPToken> expandMacro(Macro& macro, const Arguments& args, int depth);
     std::vector<PPToken> expandList(const std::vector<PPToken>& tokens, int depth);
+    // The tokens of a replaced macro body with each `##` carried out.
+    std::vector<PPToken> pasted(std::vector<PPToken> tokens);
     PPToken synthetic(std::string text, bool space);
     void emitVerbatim(std::uint32_t file, std::size_t begin, std::size_t end);
     void emitTokens(const std::vector<PPToken>& tokens, const Site& site);
@@ -97,7 +101,8 @@ private:
 
     SourceFiles& files_;
     Reporter& reporter_;
-    ReadFile readFile_;
+    FileSource& fileSource_;
+    IncludeResolver& resolver_;
     std::deque<LogicalText> logical_; // by file index
     std::deque<std::string> made_;    // text of tokens made by `#` and `##`
     std::unordered_map<std::string_view, Macro> macros_;

@@ -6,8 +6,25 @@ namespace quorvex::config {
 
 void Reporter::report(Code code, Span span, std::uint32_t order, std::string message,
                       std::string help) {
-    const CodeInfo& info = codeInfo(code);
-    const bool error = info.severity == Severity::Error;
+    add(code, codeInfo(code).severity, span, order, std::move(message), std::move(help));
+}
+
+void Reporter::warn(Code code, Span span, std::uint32_t order, std::string message,
+                    std::string help) {
+    add(code, Severity::Warning, span, order, std::move(message), std::move(help));
+}
+
+void Reporter::silenceAfter(std::uint32_t order) {
+    silentFrom_ = std::min(silentFrom_, order);
+}
+
+void Reporter::add(Code code, Severity severity, Span span, std::uint32_t order,
+                   std::string message, std::string help) {
+    const bool include = code == Code::IncludeUnreadable || code == Code::IncludeOutside ||
+                         code == Code::IncludeDepth;
+    if (order >= silentFrom_ && !include)
+        return;
+    const bool error = severity == Severity::Error;
     errors_ += error;
     if (found_.size() >= kLimit) {
         ++dropped_;
@@ -17,23 +34,14 @@ void Reporter::report(Code code, Span span, std::uint32_t order, std::string mes
     const SourceFile& file = *files_.at(span.file);
     Diagnostic d;
     d.code = code;
-    d.severity = info.severity;
+    d.severity = severity;
     d.file = file.name();
     d.fileIndex = span.file;
     const Position pos = file.position(span.offset);
     d.line = pos.line;
-    d.sourceLine = std::string(file.lineText(pos.line));
-    // A place on the line end (its CR or LF) shows just past the line's text.
-    d.column =
-        std::min<std::uint32_t>(pos.column, static_cast<std::uint32_t>(d.sourceLine.size()) + 1);
-    // The caret stays on the line: a span that runs on is cut at the line end.
-    const std::uint32_t room =
-        d.sourceLine.size() >= pos.column
-            ? static_cast<std::uint32_t>(d.sourceLine.size()) - pos.column + 1
-            : 1;
-    d.length = std::clamp<std::uint32_t>(span.length, 1, room);
+    d.place(file.lineText(pos.line), pos.column, span.length);
     d.message = std::move(message);
-    d.help = help.empty() ? std::string(info.help) : std::move(help);
+    d.help = help.empty() ? std::string(codeInfo(code).help) : std::move(help);
     found_.emplace_back(order, std::move(d));
 }
 

@@ -22,11 +22,21 @@ public:
 
     void report(Code code, Span span, std::uint32_t order, std::string message,
                 std::string help = {});
+    // The same, as a warning: what the game only logs, though its code is an error's.
+    void warn(Code code, Span span, std::uint32_t order, std::string message,
+              std::string help = {});
+    // After an include that cannot be read, what follows may only be missing what the file
+    // would have given: from `order` on, nothing but other includes is reported.
+    void silenceAfter(std::uint32_t order);
     bool hasErrors() const { return errors_ > 0; }
     std::vector<Diagnostic> take();
 
 private:
+    void add(Code code, Severity severity, Span span, std::uint32_t order, std::string message,
+             std::string help);
+
     const SourceFiles& files_;
+    std::uint32_t silentFrom_ = 0xFFFFFFFFu;
     std::vector<std::pair<std::uint32_t, Diagnostic>> found_;
     std::size_t dropped_ = 0;
     std::size_t droppedErrors_ = 0;

@@ -54,11 +54,32 @@ std::string_view SourceFile::lineText(std::uint32_t line) const {
     return text_.view().substr(begin, end - begin);
 }
 
-std::optional<TextBuffer> readFileBytes(const std::string& path, std::string& error) {
+std::optional<TextBuffer> readFileBytes(const std::string& path, std::string& error,
+                                        std::uint64_t limit) {
     try {
+        // Looked at before it is opened: opening a pipe would wait for a writer, and a
+        // device may never end.
+        const store::PathInfo info = store::inspectPath(path);
+        switch (info.kind) {
+        case store::PathKind::Missing:
+            error = "No such file or directory";
+            return std::nullopt;
+        case store::PathKind::Folder:
+            error = "Is a directory";
+            return std::nullopt;
+        case store::PathKind::Other:
+            error = store::kNotRegularFile;
+            return std::nullopt;
+        case store::PathKind::File:
+            break;
+        }
+        if (static_cast<std::uint64_t>(info.size) > std::min<std::uint64_t>(limit, kMaxText)) {
+            error = "file too large";
+            return std::nullopt;
+        }
         store::File file("Read", path, store::File::Mode::ReadOnly);
-        const auto size = static_cast<std::uint64_t>(file.size()); // a folder is refused
-        if (size > kMaxText) {
+        const auto size = static_cast<std::uint64_t>(file.size()); // it may have changed since
+        if (size > std::min<std::uint64_t>(limit, kMaxText)) {
             error = "file too large";
             return std::nullopt;
         }

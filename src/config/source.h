@@ -55,8 +55,10 @@ using ReadFile =
     std::function<std::optional<std::string>(const std::string& path, std::string& error)>;
 
 // The whole file as bytes, from the disk; nothing, with `error` saying why, when it cannot
-// be read or is larger than offsets can count (2 GB).
-std::optional<TextBuffer> readFileBytes(const std::string& path, std::string& error);
+// be read, is no regular file, or is larger than `limit` or than offsets can count (2 GB).
+// Its kind and size are looked at before anything is read.
+std::optional<TextBuffer> readFileBytes(const std::string& path, std::string& error,
+                                        std::uint64_t limit = 0x7FFFFFFFu);
 std::optional<std::string> readFileFromDisk(const std::string& path, std::string& error);
 
 } // namespace quorvex::config

@@ -1,5 +1,7 @@
 #include "text_buffer.h"
 
+#include "store/file_layer.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +9,37 @@
 #include <utility>
 
 namespace quorvex::config {
+
+namespace {
+// A block this large is taken from the system with its pages ready (see the file layer).
+// Smaller ones come from malloc, which hands memory freed by an earlier text on to the
+// next; one this large it takes from the system afresh every time anyway.
+constexpr std::size_t kLargeBlock = std::size_t{32} << 20;
+
+char* allocate(std::size_t capacity, bool& large) {
+    large = false;
+    if (capacity >= kLargeBlock) {
+        if (void* block = store::reserveLargeBlock(capacity)) {
+            large = true;
+            return static_cast<char*>(block);
+        }
+    }
+    void* block = std::malloc(capacity); // small, or the system had no ready block
+    if (!block)
+        throw std::bad_alloc();
+    return static_cast<char*>(block);
+}
+} // namespace
+
+void TextBuffer::release() noexcept {
+    if (!block_)
+        return;
+    if (large_)
+        store::releaseLargeBlock(block_, capacity_);
+    else
+        std::free(block_);
+    block_ = nullptr;
+}
 
 TextBuffer::TextBuffer(std::string_view text) {
     reserve(text.size());
@@ -22,21 +55,23 @@ TextBuffer TextBuffer::borrowing(std::string_view text) {
 
 TextBuffer::TextBuffer(TextBuffer&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
-      capacity_(std::exchange(other.capacity_, 0)), block_(std::exchange(other.block_, nullptr)) {}
+      capacity_(std::exchange(other.capacity_, 0)), block_(std::exchange(other.block_, nullptr)),
+      large_(std::exchange(other.large_, false)) {}
 
 TextBuffer& TextBuffer::operator=(TextBuffer&& other) noexcept {
     if (this != &other) {
-        std::free(block_);
+        release();
         data_ = std::exchange(other.data_, nullptr);
         size_ = std::exchange(other.size_, 0);
         capacity_ = std::exchange(other.capacity_, 0);
         block_ = std::exchange(other.block_, nullptr);
+        large_ = std::exchange(other.large_, false);
     }
     return *this;
 }
 
 TextBuffer::~TextBuffer() {
-    std::free(block_);
+    release();
 }
 
 char* TextBuffer::data() {
@@ -49,13 +84,13 @@ void TextBuffer::reserve(std::size_t capacity) {
     if (capacity <= capacity_ && !borrows())
         return;
     capacity = std::max({capacity, capacity_ + capacity_ / 2, std::size_t{1}});
-    auto* block = static_cast<char*>(std::malloc(capacity));
-    if (!block)
-        throw std::bad_alloc();
+    bool large = false;
+    char* block = allocate(capacity, large);
     if (size_ > 0)
         std::memcpy(block, data_, size_);
-    std::free(block_);
+    release();
     data_ = block_ = block;
+    large_ = large;
     capacity_ = capacity;
 }
 

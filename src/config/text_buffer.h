@@ -36,11 +36,13 @@ public:
 
 private:
     bool borrows() const { return data_ && !block_; }
+    void release() noexcept; // gives the block back
 
     char* data_ = nullptr;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0; // 0 while it borrows
-    char* block_ = nullptr;    // what it owns, from malloc
+    char* block_ = nullptr;    // what it owns: from malloc, or a large block of the system's
+    bool large_ = false;
 };
 
 } // namespace quorvex::config

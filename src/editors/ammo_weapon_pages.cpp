@@ -1,7 +1,7 @@
 #include "ammo_weapon_pages.h"
 
 #include "action_guard.h"
-#include "list_click.h"
+#include "list_box.h"
 #include "panel_form.h"
 #include "ui_ammo_panel.h"
 #include "ui_weapons_panel.h"
@@ -91,7 +91,7 @@ AttributeEntryPageSetup weaponSetup(QWidget* panel, Ui::WeaponsPanel& ui,
 template <class Page>
 void connectHandlers(Page* page, Dialogs& dialogs,
                      std::initializer_list<std::pair<QAbstractButton*, void (Page::*)()>> buttons,
-                     std::initializer_list<std::pair<QListWidget*, void (Page::*)()>> lists) {
+                     std::initializer_list<std::pair<ListBox*, void (Page::*)()>> lists) {
     for (const auto& [button, handler] : buttons)
         connectGuarded(dialogs, button, &QAbstractButton::clicked, page, handler);
     for (const auto& [list, handler] : lists)

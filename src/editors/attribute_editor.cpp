@@ -1,21 +1,49 @@
 #include "attribute_editor.h"
 
+#include "list_box.h"
 #include "text.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QTextDocument>
 
 namespace quorvex::editors {
 
-AttributeEditor::AttributeEditor(Dialogs& dialogs, const EntryList& entries,
-                                 AttributeEditorSetup setup)
+AttributeEditor::AttributeEditor(Dialogs& dialogs, EntryList& entries, AttributeEditorSetup setup)
     : dialogs_(dialogs), entries_(entries), setup_(std::move(setup)) {
     setup_.list->setAccessibleName(QStringLiteral("Attributes"));
-    for (const auto& binding : setup_.bindings) {
-        auto* item = new QListWidgetItem(fromBytes(binding.item), setup_.list);
-        item->setToolTip(description(binding));
-    }
+    for (const auto& binding : setup_.bindings)
+        new QListWidgetItem(fromBytes(binding.item), setup_.list);
+    clearMarks(); // each item's tooltip: its description
+    // Whatever leaves no entry selected (Add, Delete, New Config File) takes the marks.
+    QObject::connect(entries_.list(), &QListWidget::itemSelectionChanged, setup_.list, [this] {
+        if (entries_.selected() < 0)
+            clearMarks();
+    });
+}
+
+void AttributeEditor::markValues(const store::Record& record) const {
+    for (std::size_t row = 0; row < setup_.bindings.size(); ++row)
+        markRow(row, fromBytes(record.text(setup_.bindings[row].field)));
+}
+
+void AttributeEditor::clearMarks() const {
+    for (std::size_t row = 0; row < setup_.bindings.size(); ++row)
+        markRow(row, QString());
+}
+
+void AttributeEditor::markRow(std::size_t row, const QString& value) const {
+    QListWidgetItem* item = setup_.list->item(static_cast<int>(row));
+    QFont font = item->font();
+    font.setBold(!value.isEmpty());
+    item->setFont(font);
+    const QString about = description(setup_.bindings[row]);
+    // The value is the user's text: shown as typed, never read as markup.
+    item->setToolTip(value.isEmpty() ? about
+                                     : Qt::convertFromPlainText(QStringLiteral("Value: ") + value +
+                                                                    QStringLiteral("\n\n") + about,
+                                                                Qt::WhiteSpaceNormal));
 }
 
 QString AttributeEditor::description(const AttributeBinding& binding) const {
@@ -23,24 +51,33 @@ QString AttributeEditor::description(const AttributeBinding& binding) const {
 }
 
 void AttributeEditor::showPicked() {
-    if (const int picked = setup_.list->currentRow(); picked >= 0)
+    const int picked = setup_.list->selectedRow();
+    if (picked >= 0)
         setup_.list->setStatusTip(description(setup_.bindings[static_cast<std::size_t>(picked)]));
     const int entry = entries_.selected();
     if (entry < 0) {
         dialogs_.message(setup_.pickWithoutEntry);
         return;
     }
-    const int row = setup_.list->currentRow();
-    if (row < 0)
+    if (picked < 0)
         return;
-    setup_.attributeLabel->setText(setup_.list->item(row)->text());
+    setup_.attributeLabel->setText(setup_.list->item(picked)->text());
+    shownRow_ = picked;
     const auto& file = entries_.file();
     if (file.count() == 0)
         return;
     const auto record = file.readAt(static_cast<std::size_t>(entry));
     const QString value =
-        fromBytes(record.text(setup_.bindings[static_cast<std::size_t>(row)].field));
+        fromBytes(record.text(setup_.bindings[static_cast<std::size_t>(picked)].field));
     setup_.valueLabel->setText(value.isEmpty() ? kNoValueAssigned : value);
+}
+
+int AttributeEditor::shownAttribute() const {
+    const int row = setup_.list->selectedRow();
+    if (row >= 0 && row == shownRow_)
+        return row;
+    throw SelectionOutOfStep(QStringLiteral("attribute"), setup_.attributeLabel->text(),
+                             *setup_.list, row);
 }
 
 void AttributeEditor::saveValue() {
@@ -50,6 +87,9 @@ void AttributeEditor::saveValue() {
                   {setup_.attributeLabel->text() != kNoAttributeSelected,
                    QStringLiteral("No attribute selected!")}}))
         return;
+    // The value goes to the entry and the attribute that the labels name, or nowhere.
+    const int entry = entries_.selectedAsShown(setup_.entryLabel->text(), setup_.noEntryCaption);
+    const int row = shownAttribute();
 
     const QString value = setup_.valueBox->text();
     const bool clearing = value.isEmpty() || value == QLatin1String(" ");
@@ -61,14 +101,13 @@ void AttributeEditor::saveValue() {
     if (!dialogs_.confirm(question))
         return;
 
-    const int entry = entries_.selected();
-    const int row = setup_.list->currentRow();
     const auto& file = entries_.file();
-    if (entry >= 0 && row >= 0 && file.count() > 0) {
+    if (file.count() > 0) {
         auto record = file.readAt(static_cast<std::size_t>(entry));
         record.setText(setup_.bindings[static_cast<std::size_t>(row)].field,
                        clearing ? std::string() : toBytes(value));
-        file.overwriteAt(static_cast<std::size_t>(entry), record);
+        entries_.overwrite(entry, record);
+        markValues(record);
     }
     setup_.valueBox->clear();
 }
@@ -79,7 +118,7 @@ void AttributeEditor::resetLabels(const QString& valueCaption) const {
 }
 
 void AttributeEditor::clearPick() const {
-    deselect(setup_.list);
+    setup_.list->clearPick();
 }
 
 } // namespace quorvex::editors

@@ -12,9 +12,10 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 
 namespace quorvex::editors {
+
+class ListBox;
 
 // An item of a page's attribute list and the record field it stands for.
 struct AttributeBinding {
@@ -23,7 +24,7 @@ struct AttributeBinding {
 };
 
 struct AttributeEditorSetup {
-    QListWidget* list;                      // the attribute list
+    ListBox* list;                          // the attribute list
     std::vector<AttributeBinding> bindings; // one per list item, in list order
     QLabel* entryLabel;       // shows the selected entry; its caption is the selection state
     QString noEntryCaption;   // entryLabel's caption while no entry is selected
@@ -44,7 +45,7 @@ public:
     static inline const QString kNoValueAssigned =
         QStringLiteral("[No value assigned to attribute]");
 
-    AttributeEditor(Dialogs& dialogs, const EntryList& entries, AttributeEditorSetup setup);
+    AttributeEditor(Dialogs& dialogs, EntryList& entries, AttributeEditorSetup setup);
 
     // The list's click: shows the picked attribute and the selected entry's value of it.
     // The list's status tip becomes the picked attribute's description.
@@ -57,13 +58,24 @@ public:
     void resetLabels(const QString& valueCaption) const;
     // Leaves the attribute list without a picked item.
     void clearPick() const;
+    // Marks the attributes that hold a value in `record` (the selected entry's): bold, and
+    // the value first in the tooltip. The items' texts stay the attributes' names.
+    void markValues(const store::Record& record) const;
+    // No marks: no entry is selected.
+    void clearMarks() const;
 
 private:
     QString description(const AttributeBinding& binding) const;
+    // Row `row` bold when `value` is not empty, its tooltip the value and the description.
+    void markRow(std::size_t row, const QString& value) const;
+    // The picked row, which must be the one the attribute label names; throws
+    // SelectionOutOfStep when the list and the label disagree.
+    int shownAttribute() const;
 
     Dialogs& dialogs_;
-    const EntryList& entries_;
+    EntryList& entries_;
     AttributeEditorSetup setup_;
+    int shownRow_ = -1; // the row the attribute label names, while it names one
 };
 
 } // namespace quorvex::editors

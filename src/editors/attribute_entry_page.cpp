@@ -1,6 +1,7 @@
 #include "attribute_entry_page.h"
 
 #include "default_button.h"
+#include "list_box.h"
 #include "panel_form.h"
 #include "text.h"
 
@@ -8,13 +9,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 
 namespace quorvex::editors {
 
 AttributeEntryPage::AttributeEntryPage(Dialogs& dialogs, AttributeEntryPageSetup setup)
-    : dialogs_(dialogs), setup_(std::move(setup)), entries_(setup_.list, setup_.file),
-      types_(setup_.typeBox, setup_.types), attributes_(dialogs, entries_, setup_.attributes) {
+    : dialogs_(dialogs), setup_(std::move(setup)),
+      entries_(setup_.list, setup_.file, entriesChanged()), types_(setup_.typeBox, setup_.types),
+      attributes_(dialogs, entries_, setup_.attributes) {
     QWidget* panel = setup_.panel;
     setParent(panel);
     fillBackground(panel, Qt::white);
@@ -39,7 +40,7 @@ void AttributeEntryPage::addEntry() {
     if (!allPass(dialogs_, {{!setup_.nameBox->text().isEmpty(), setup_.nameMissing},
                             {setup_.typeBox->currentIndex() >= 0, setup_.typeMissing}}))
         return;
-    deselect(setup_.list);
+    setup_.list->clearPick();
     attributes_.clearPick();
     // A new record is all zero bytes: empty attributes, and a reserved block of zeros.
     store::Record record(entries_.file().layout());
@@ -49,8 +50,13 @@ void AttributeEntryPage::addEntry() {
     attributes_.resetLabels(kValueAfterAdd);
 }
 
+int AttributeEntryPage::selectedEntry() const {
+    return entries_.selectedAsShown(setup_.attributes.entryLabel->text(),
+                                    setup_.attributes.noEntryCaption);
+}
+
 void AttributeEntryPage::changeEntry() {
-    const int index = entries_.selected();
+    const int index = selectedEntry();
     if (index < 0)
         return;
     if (!dialogs_.confirm(setup_.changeQuestion + entries_.selectedText()))
@@ -64,17 +70,17 @@ void AttributeEntryPage::changeEntry() {
 }
 
 void AttributeEntryPage::deleteEntry() {
-    const int index = entries_.selected();
+    const int index = selectedEntry();
     if (index < 0)
         return;
     if (dialogs_.confirm(setup_.deleteQuestion + entries_.selectedText()))
         entries_.remove(index);
-    deselect(setup_.list);
+    setup_.list->clearPick();
     clearEntryPart(true);
 }
 
 void AttributeEntryPage::selectEntry() {
-    if (const auto record = entries_.readSelected()) {
+    if (const auto record = entries_.loadSelected()) {
         const QString name = fromBytes(record->text(setup_.nameField));
         setup_.attributes.entryLabel->setText(name);
         setup_.nameBox->setText(name);
@@ -82,6 +88,9 @@ void AttributeEntryPage::selectEntry() {
         types_.choose(code);
         if (const auto typeText = types_.textOf(code))
             setup_.typeLabel->setText(*typeText);
+        attributes_.markValues(*record);
+    } else {
+        attributes_.clearMarks();
     }
     // Also when the click left no entry selected: the picked attribute belonged to the
     // entry shown before.
@@ -97,8 +106,9 @@ void AttributeEntryPage::saveValue() {
     attributes_.saveValue();
 }
 
-void AttributeEntryPage::load(const store::Record& record) {
-    entries_.add(fromBytes(record.text(setup_.nameField)), record);
+void AttributeEntryPage::showEntries(std::span<const store::Record> records) {
+    reset();
+    entries_.showRecords(records, setup_.nameField);
 }
 
 void AttributeEntryPage::reset() {

@@ -15,14 +15,15 @@ class QAbstractButton;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QWidget;
 
 namespace quorvex::editors {
 
+class ListBox;
+
 struct AttributeEntryPageSetup {
     QWidget* panel;
-    QListWidget* list; // the entry list
+    ListBox* list; // the entry list
     store::RecordFile file;
     QLineEdit* nameBox;
     std::span<const std::string_view> types; // the type list's items, in code order
@@ -58,9 +59,9 @@ public:
     // New Config File, once the working file is empty: the list, the boxes and the labels
     // back to no selection. The type choice and the picked attribute stay.
     void reset() override;
-    // Open Config File: appends an entry read from a config, as Add appends one; the
-    // list shows the name the record holds.
-    void load(const store::Record& record) override;
+    // Open Config File, once the working file holds the records: the page reset, its list
+    // showing the name each record holds.
+    void showEntries(std::span<const store::Record> records) override;
 
 protected:
     AttributeEntryPage(Dialogs& dialogs, AttributeEntryPageSetup setup);
@@ -73,6 +74,8 @@ protected:
     void saveValue();
 
 private:
+    // The selected entry, which the name label must name while it names one.
+    int selectedEntry() const;
     void fillNameAndType(store::Record& record) const;
     // The name box and type choice emptied, and the entry labels back to no selection.
     void clearEntryPart(bool resetTypeLabel) const;

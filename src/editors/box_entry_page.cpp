@@ -1,23 +1,25 @@
 #include "box_entry_page.h"
 
+#include "list_box.h"
 #include "text.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 
 namespace quorvex::editors {
 
 BoxEntryPage::BoxEntryPage(Dialogs& dialogs, BoxEntryPageSetup setup)
-    : dialogs_(dialogs), setup_(std::move(setup)), entries_(setup_.list, setup_.file) {}
+    : dialogs_(dialogs), setup_(std::move(setup)),
+      entries_(setup_.list, setup_.file, entriesChanged()) {}
 
 void BoxEntryPage::reset() {
     entries_.clearList();
     resetPage();
 }
 
-void BoxEntryPage::load(const store::Record& record) {
-    entries_.add(fromBytes(record.text(setup_.boxes.front().field)), record);
+void BoxEntryPage::showEntries(std::span<const store::Record> records) {
+    reset();
+    entries_.showRecords(records, setup_.boxes.front().field);
 }
 
 void BoxEntryPage::addEntry() {
@@ -27,13 +29,19 @@ void BoxEntryPage::addEntry() {
     if (!allPass(dialogs_, checks))
         return;
     if (setup_.selectionLabel)
-        deselect(setup_.list);
+        setup_.list->clearPick();
     entries_.add(setup_.boxes.front().box->text(), recordFromBoxes());
     resetPage();
 }
 
+int BoxEntryPage::selectedEntry() const {
+    if (!setup_.selectionLabel)
+        return entries_.selected();
+    return entries_.selectedAsShown(setup_.selectionLabel->text(), setup_.noSelectionCaption);
+}
+
 void BoxEntryPage::changeEntry() {
-    const int index = entries_.selected();
+    const int index = selectedEntry();
     if (index < 0)
         return;
     if (!dialogs_.confirm(setup_.changeQuestion + entries_.selectedText()))
@@ -45,7 +53,7 @@ void BoxEntryPage::changeEntry() {
 }
 
 void BoxEntryPage::deleteEntry() {
-    const int index = entries_.selected();
+    const int index = selectedEntry();
     if (index < 0)
         return;
     if (!dialogs_.confirm(setup_.deleteQuestion + entries_.selectedText())) {
@@ -62,7 +70,7 @@ void BoxEntryPage::deleteEntry() {
 }
 
 void BoxEntryPage::selectEntry() {
-    const auto record = entries_.readSelected();
+    const auto record = entries_.loadSelected();
     if (!record)
         return;
     for (const auto& b : setup_.boxes)
@@ -81,7 +89,7 @@ store::Record BoxEntryPage::recordFromBoxes() const {
 void BoxEntryPage::resetPage() const {
     clearBoxes();
     if (setup_.selectionLabel) {
-        deselect(setup_.list);
+        setup_.list->clearPick();
         setup_.selectionLabel->setText(setup_.noSelectionCaption);
     }
 }

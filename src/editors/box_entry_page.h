@@ -13,6 +13,8 @@ class QLineEdit;
 
 namespace quorvex::editors {
 
+class ListBox;
+
 // An edit box and the record field it fills.
 struct BoxField {
     QLineEdit* box;
@@ -26,7 +28,7 @@ struct RequiredBox {
 };
 
 struct BoxEntryPageSetup {
-    QListWidget* list;
+    ListBox* list;
     store::RecordFile file;
     std::vector<BoxField> boxes;       // every box of the page; the first holds the name
     std::vector<RequiredBox> required; // Add's checks, in the order they are made
@@ -47,9 +49,9 @@ class BoxEntryPage : public EntryPage {
 public:
     // Empties the list and the boxes and shows no selection (New Config File).
     void reset() override;
-    // Open Config File: appends an entry read from a config, as Add appends one; the
-    // list shows the name the record holds.
-    void load(const store::Record& record) override;
+    // Open Config File, once the working file holds the records: the page reset, its list
+    // showing the name each record holds.
+    void showEntries(std::span<const store::Record> records) override;
 
 protected:
     BoxEntryPage(Dialogs& dialogs, BoxEntryPageSetup setup);
@@ -62,6 +64,8 @@ protected:
     Dialogs& dialogs() const { return dialogs_; }
 
 private:
+    // The selected entry, which the page's label (where it has one) must name.
+    int selectedEntry() const;
     store::Record recordFromBoxes() const;
     void clearBoxes() const;
     // Clears the boxes after an add, a change or a delete.

@@ -1,5 +1,8 @@
 #include "entry_list.h"
 
+#include "list_box.h"
+#include "text.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QListWidget>
@@ -70,20 +73,43 @@ private:
     std::map<int, Names> byWidth_; // names counted by their width in pixels
 };
 
-void deselect(QListWidget* list) {
-    list->setCurrentRow(-1);
-    list->clearSelection();
-}
-
-EntryList::EntryList(QListWidget* list, store::RecordFile file)
-    : list_(list), file_(std::move(file)), names_(new WidestNameDelegate(list)) {
+EntryList::EntryList(ListBox* list, store::RecordFile file, std::function<void()> changed)
+    : list_(list), file_(std::move(file)), names_(new WidestNameDelegate(list)),
+      changed_(std::move(changed)) {
     list_->setUniformItemSizes(true);
     list_->setItemDelegate(names_);
 }
 
+namespace {
+QString outOfStepText(const QString& what, const QString& shown, const ListBox& list,
+                      int selectedRow) {
+    const QString selected = selectedRow < 0
+                                 ? QStringLiteral("no %1").arg(what)
+                                 : QStringLiteral("\"%1\"").arg(list.item(selectedRow)->text());
+    return QStringLiteral("The page shows the %1 \"%2\", but the list has %3 selected. Nothing "
+                          "was changed: select the %1 again.")
+        .arg(what, shown, selected);
+}
+} // namespace
+
+SelectionOutOfStep::SelectionOutOfStep(const QString& what, const QString& shown,
+                                       const ListBox& list, int selectedRow)
+    : std::runtime_error(outOfStepText(what, shown, list, selectedRow).toStdString()) {}
+
+void EntryList::notifyChanged() const {
+    if (changed_)
+        changed_();
+}
+
 int EntryList::selected() const {
-    const auto* item = list_->currentItem();
-    return item && item->isSelected() ? list_->row(item) : -1;
+    return list_->selectedRow();
+}
+
+int EntryList::selectedAsShown(const QString& shown, const QString& noneShown) const {
+    const int i = selected();
+    if (shown == noneShown || i == shownRow_)
+        return i;
+    throw SelectionOutOfStep(QStringLiteral("entry"), shown, *list_, i);
 }
 
 QString EntryList::selectedText() const {
@@ -95,6 +121,7 @@ void EntryList::add(const QString& name, const store::Record& record) {
     file_.append(record);
     names_->added(name);
     list_->addItem(name);
+    notifyChanged();
 }
 
 void EntryList::replace(int index, const QString& name, const store::Record& record) {
@@ -106,25 +133,45 @@ void EntryList::replace(int index, const QString& name, const store::Record& rec
     // A changed text alone does not lay the list out again.
     if (widestChanged)
         list_->doItemsLayout();
+    notifyChanged();
+}
+
+void EntryList::overwrite(int index, const store::Record& record) {
+    file_.overwriteAt(static_cast<std::size_t>(index), record);
+    notifyChanged();
 }
 
 void EntryList::remove(int index, const std::function<void(std::size_t)>& beforeMove) {
     file_.deleteAt(static_cast<std::size_t>(index), beforeMove);
     names_->removed(list_->item(index)->text());
     delete list_->takeItem(index);
-    deselect(list_);
+    list_->clearPick();
+    notifyChanged();
 }
 
-std::optional<store::Record> EntryList::readSelected() const {
+std::optional<store::Record> EntryList::loadSelected() {
     const int i = selected();
     if (i < 0 || file_.count() == 0)
         return std::nullopt;
-    return file_.readAt(static_cast<std::size_t>(i));
+    auto record = file_.readAt(static_cast<std::size_t>(i));
+    shownRow_ = i;
+    return record;
 }
 
 void EntryList::clearList() {
     names_->cleared();
     list_->clear();
+}
+
+void EntryList::showRecords(std::span<const store::Record> records, std::size_t nameField) {
+    QStringList names;
+    names.reserve(static_cast<qsizetype>(records.size()));
+    for (const store::Record& record : records)
+        names << fromBytes(record.text(nameField));
+    clearList();
+    for (const QString& name : names)
+        names_->added(name);
+    list_->addItems(names);
 }
 
 } // namespace quorvex::editors

@@ -1,7 +1,7 @@
 #include "model_page.h"
 
 #include "action_guard.h"
-#include "list_click.h"
+#include "list_box.h"
 #include "panel_form.h"
 #include "ui_model_panel.h"
 

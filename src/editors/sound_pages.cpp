@@ -1,7 +1,7 @@
 #include "sound_pages.h"
 
 #include "action_guard.h"
-#include "list_click.h"
+#include "list_box.h"
 #include "panel_form.h"
 #include "ui_music_panel.h"
 #include "ui_sounds_panel.h"

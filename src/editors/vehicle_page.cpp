@@ -2,7 +2,7 @@
 
 #include "action_guard.h"
 #include "default_button.h"
-#include "list_click.h"
+#include "list_box.h"
 #include "panel_form.h"
 #include "text.h"
 #include "ui_vehicle_panel.h"
@@ -52,7 +52,7 @@ VehiclePage::VehiclePage(QWidget* panel, Dialogs& dialogs, const store::WorkingP
 VehiclePage::VehiclePage(std::unique_ptr<Ui::VehiclePanel> ui, QWidget* panel, Dialogs& dialogs,
                          const store::WorkingPaths& paths)
     : ui_(std::move(ui)), dialogs_(dialogs),
-      vehicles_(ui_->ListBox7, paths.recordFile(store::WorkingFile::Vehicles)),
+      vehicles_(ui_->ListBox7, paths.recordFile(store::WorkingFile::Vehicles), entriesChanged()),
       types_(ui_->ComboBox3, kVehicleTypes), attributes_(dialogs, vehicles_, attributeSetup(*ui_)) {
     setParent(panel);
     fillBackground(panel, Qt::white);
@@ -84,7 +84,7 @@ void VehiclePage::Button13Click() {
                              QStringLiteral("Vehicle Type must be supplied!")}}))
         return;
     attributes_.clearPick();
-    deselect(ui_->ListBox7);
+    ui_->ListBox7->clearPick();
     store::Record record(store::TVehicleRec());
     fillRecord(record);
     vehicles_.add(ui_->Edit16->text(), record);
@@ -92,7 +92,7 @@ void VehiclePage::Button13Click() {
 }
 
 void VehiclePage::Button14Click() {
-    const int index = vehicles_.selected();
+    const int index = vehicles_.selectedAsShown(ui_->Label27->text(), kNoVehicleSelected);
     if (index < 0)
         return;
     if (!dialogs_.confirm(QStringLiteral("Apply Changes To Vehicle : ") + vehicles_.selectedText()))
@@ -105,7 +105,7 @@ void VehiclePage::Button14Click() {
 }
 
 void VehiclePage::Button15Click() {
-    const int index = vehicles_.selected();
+    const int index = vehicles_.selectedAsShown(ui_->Label27->text(), kNoVehicleSelected);
     if (index < 0)
         return;
     if (dialogs_.confirm(QStringLiteral("Delete Vehicle:") + vehicles_.selectedText()))
@@ -114,9 +114,12 @@ void VehiclePage::Button15Click() {
 }
 
 void VehiclePage::ListBox7Click() {
-    const auto record = vehicles_.readSelected();
-    if (!record)
+    const auto record = vehicles_.loadSelected();
+    if (!record) {
+        attributes_.clearMarks();
         return;
+    }
+    attributes_.markValues(*record);
     const QString name = fromBytes(record->text(kEntryName));
     ui_->Label27->setText(name);
     ui_->Edit16->setText(name);
@@ -140,7 +143,7 @@ void VehiclePage::BitBtn1Click() {
 void VehiclePage::resetPage() {
     ui_->Edit16->clear();
     types_.clearChoice();
-    deselect(ui_->ListBox7);
+    ui_->ListBox7->clearPick();
     ui_->Label27->setText(kNoVehicleSelected);
     ui_->Label29->setText(kNoVehicleSelected);
     attributes_.resetLabels(QStringLiteral("[No Attribute Assigned]"));
@@ -148,8 +151,9 @@ void VehiclePage::resetPage() {
         box->clear();
 }
 
-void VehiclePage::load(const store::Record& record) {
-    vehicles_.add(fromBytes(record.text(kEntryName)), record);
+void VehiclePage::showEntries(std::span<const store::Record> records) {
+    reset();
+    vehicles_.showRecords(records, kEntryName);
 }
 
 void VehiclePage::reset() {

@@ -36,9 +36,9 @@ public:
     void resetPage();
     // New Config File: the list emptied, then the page reset.
     void reset() override;
-    // Open Config File: appends an entry read from a config, as Add appends one; the
-    // list shows the name the record holds.
-    void load(const store::Record& record) override;
+    // Open Config File, once the working file holds the records: the page reset, its list
+    // showing the name each record holds.
+    void showEntries(std::span<const store::Record> records) override;
 
 private:
     VehiclePage(std::unique_ptr<Ui::VehiclePanel> ui, QWidget* panel, Dialogs& dialogs,

@@ -21,7 +21,7 @@ namespace {
 // The lines of a text, taken one at a time from the first.
 class LineCursor {
 public:
-    explicit LineCursor(const std::vector<std::string>& lines) : lines_(lines) {}
+    explicit LineCursor(const std::vector<std::string_view>& lines) : lines_(lines) {}
 
     bool done() const { return at_ == lines_.size(); }
     std::string_view peek() const { return done() ? std::string_view() : lines_[at_]; }
@@ -42,8 +42,40 @@ public:
     void skip() { ++at_; }
 
 private:
-    const std::vector<std::string>& lines_;
+    const std::vector<std::string_view>& lines_;
     std::size_t at_ = 0;
+};
+
+// Takes the lines of a text as they are written and compares each, piece by piece, with
+// the next line of an expected text, keeping none of them.
+class SameLines : public store::LineSink {
+public:
+    explicit SameLines(std::span<const std::string_view> expected) : expected_(expected) {}
+
+    using store::LineSink::line;
+    void line(std::string_view text) override { line(std::span(&text, 1)); }
+    void line(std::span<const std::string_view> pieces) override {
+        if (!same_ || at_ == expected_.size()) {
+            same_ = false;
+            return;
+        }
+        std::string_view rest = expected_[at_++];
+        for (const std::string_view piece : pieces) {
+            if (!rest.starts_with(piece)) {
+                same_ = false;
+                return;
+            }
+            rest.remove_prefix(piece.size());
+        }
+        same_ = rest.empty();
+    }
+    // Whether every expected line came, and nothing else.
+    bool allSame() const { return same_ && at_ == expected_.size(); }
+
+private:
+    std::span<const std::string_view> expected_;
+    std::size_t at_ = 0;
+    bool same_ = true;
 };
 
 // A property line's values, when `line` has its shape.
@@ -234,7 +266,8 @@ bool readSection(Section section, LineCursor& in, std::vector<store::Record>& ou
 
 // The text as the writers wrote it, line by line; nothing when a line is not where and
 // how they write it. What is read must then pass the writers again unchanged.
-std::optional<GenerationInput> readLines(const std::vector<std::string>& lines, OpenedConfig& out) {
+std::optional<GenerationInput> readLines(const std::vector<std::string_view>& lines,
+                                         OpenedConfig& out) {
     LineCursor in(lines);
     GenerationInput input;
     if (!in.take(kCreatorComment))
@@ -326,14 +359,16 @@ store::Record newEntry(Section section, std::string_view name, std::size_t type)
 bool readAsWritten(std::string_view text, OpenedConfig& out) {
     if (!text.starts_with(kCreatorComment))
         return false;
-    const std::vector<std::string> lines = store::splitLines(text);
+    // The lines are views of the text; the records are written again and compared with
+    // them as they come, so neither text is copied.
+    const std::vector<std::string_view> lines = store::lineViews(text);
     OpenedConfig read;
     const auto input = readLines(lines, read);
     if (!input)
         return false;
-    store::StringSink again;
+    SameLines again(lines);
     writeConfig(*input, recordsOf(read), again);
-    if (store::splitLines(again.text()) != lines)
+    if (!again.allSame())
         return false;
     out.header = std::move(read.header);
     out.sections = read.sections;
@@ -386,7 +421,9 @@ OpenedConfig readConfig(std::string text, std::string fileName, const config::Re
 }
 
 OpenedConfig readConfigFile(const std::string& path) {
-    return readDocument(config::parseFile(path));
+    // Read as the preview reads a text: only a regular file, never waiting on a pipe or a
+    // device, and refused past the preview's limit before a byte is read.
+    return readConfig(store::readText(path), path);
 }
 
 } // namespace quorvex::generator

@@ -44,7 +44,8 @@ struct OpenedConfig {
 OpenedConfig readConfig(std::string text, std::string fileName,
                         const config::ReadFile& readFile = {});
 
-// Reads a file; throws config::ReadError when the file itself cannot be read.
+// Reads a file as readConfig reads its text. A file that cannot be read, is not a regular
+// file or holds more than store::kMostTextBytes throws store::StoreError naming it.
 OpenedConfig readConfigFile(const std::string& path);
 
 // The records of an opened text, for writing it again.

@@ -201,12 +201,7 @@ private:
         d.file = file.name();
         d.fileIndex = span.file;
         d.line = at.line;
-        d.column = at.column;
-        d.sourceLine = std::string(file.lineText(at.line));
-        const std::size_t rest =
-            d.sourceLine.size() >= at.column ? d.sourceLine.size() - (at.column - 1) : 1;
-        d.length = static_cast<std::uint32_t>(
-            std::max<std::size_t>(1, std::min<std::size_t>(span.length, rest)));
+        d.place(file.lineText(at.line), at.column, span.length);
         d.message = std::move(message);
         d.help = std::string(config::codeInfo(config::Code::NotLoaded).help);
         out_.problems.push_back(std::move(d));

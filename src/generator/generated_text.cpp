@@ -5,6 +5,8 @@
 #include "store/record_layouts.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace quorvex::generator {
 
@@ -28,34 +30,31 @@ std::string fieldName(Section section, std::size_t field) {
 }
 } // namespace
 
-void LineOrigins::note(std::uint32_t line, const LineSource& source) {
-    notes_.push_back({line, source});
+void LineOrigins::note(std::uint32_t line, const LineSource& source, std::string_view entryName) {
+    notes_.push_back({line, source, std::string(entryName)});
 }
 
-void LineOrigins::nameEntry(Section section, std::string name) {
-    names_[static_cast<std::size_t>(section)].push_back(std::move(name));
+const LineOrigins::Note* LineOrigins::find(std::uint32_t line) const {
+    const auto it = std::ranges::lower_bound(notes_, line, {}, &Note::line);
+    return it == notes_.end() || it->line != line ? nullptr : &*it;
 }
 
 std::optional<LineSource> LineOrigins::at(std::uint32_t line) const {
-    const auto it = std::ranges::lower_bound(notes_, line, {}, &Note::line);
-    if (it == notes_.end() || it->line != line)
-        return std::nullopt;
-    return it->source;
+    const Note* note = find(line);
+    return note ? std::optional<LineSource>(note->source) : std::nullopt;
 }
 
 std::string LineOrigins::describe(std::uint32_t line) const {
-    const auto source = at(line);
-    if (!source)
+    const Note* note = find(line);
+    if (!note)
         return {};
+    const LineSource* source = &note->source;
     if (!source->section)
         return "header, " + std::string(kHeaderBoxNames[source->field]);
     const Section section = *source->section;
     const auto& names = kSectionPages[static_cast<std::size_t>(section)];
-    const auto& entries = names_[static_cast<std::size_t>(section)];
     std::string text(names.page);
-    text.append(", ").append(names.entry);
-    if (source->entry < entries.size())
-        text.append(" ").append(entries[source->entry]);
+    text.append(", ").append(names.entry).append(" ").append(note->entryName);
     text.append(", ").append(fieldName(section, source->field));
     if (source->alsoField)
         text.append(" or ").append(fieldName(section, *source->alsoField));
@@ -68,8 +67,74 @@ void LineOrigins::describeAll(std::vector<config::Diagnostic>& diagnostics) cons
             d.origin = describe(d.line);
 }
 
-GeneratedText::GeneratedText(store::LineSink& out, LineOrigins* origins)
-    : out_(out), origins_(origins) {}
+std::vector<std::uint32_t> generatedTextLines(const std::vector<config::Diagnostic>& diagnostics) {
+    std::vector<std::uint32_t> lines;
+    for (const auto& d : diagnostics)
+        if (d.fileIndex == 0)
+            lines.push_back(d.line);
+    return lines;
+}
+
+namespace {
+// Takes lines and keeps nothing.
+class NoText : public store::LineSink {
+public:
+    using store::LineSink::line;
+    void line(std::string_view) override {}
+    void line(std::span<const std::string_view>) override {}
+};
+} // namespace
+
+LineOrigins findLineOrigins(const GenerationInput& input, const EntryStarts& starts,
+                            const store::WorkingPaths& paths, std::vector<std::uint32_t> lines) {
+    LineOrigins origins;
+    std::ranges::sort(lines);
+    const auto [first, last] = std::ranges::unique(lines);
+    lines.erase(first, last);
+    if (lines.empty())
+        return origins;
+    // The entry of each line: the one that began last before it, in any section. Lines
+    // before every entry are the header's, which is always written.
+    std::array<std::vector<std::size_t>, kSectionCount> entries; // ascending
+    for (const std::uint32_t line : lines) {
+        std::optional<std::pair<std::uint32_t, std::size_t>> best; // (start, section)
+        std::size_t bestIndex = 0;
+        for (std::size_t s = 0; s < kSectionCount; ++s) {
+            const auto& from = starts[s];
+            const auto after = std::ranges::lower_bound(from, line); // starts before `line`
+            if (after == from.begin())
+                continue;
+            const auto index = static_cast<std::size_t>(after - from.begin()) - 1;
+            if (!best || from[index] > best->first) {
+                best = std::pair{from[index], s};
+                bestIndex = index;
+            }
+        }
+        if (best && (entries[best->second].empty() || entries[best->second].back() != bestIndex))
+            entries[best->second].push_back(bestIndex);
+    }
+    // In the order they are written: sections in order, entries in order within each.
+    std::vector<GeneratedText::EntryAgain> again;
+    for (std::size_t s = 0; s < kSectionCount; ++s)
+        for (const std::size_t index : entries[s])
+            again.push_back({index, starts[s][index]});
+    SectionRecords records;
+    for (std::size_t s = 0; s < kSectionCount; ++s)
+        records[s] = [file = paths.recordFile(kSectionFiles[s]),
+                      &indices = entries[s]](const RecordVisitor& visit) {
+            for (const std::size_t index : indices)
+                visit(file.readAt(index));
+        };
+    NoText nowhere;
+    GeneratedText text(nowhere, &origins, lines);
+    text.writeAgain(again);
+    writeConfig(input, records, text);
+    return origins;
+}
+
+GeneratedText::GeneratedText(store::LineSink& out, LineOrigins* origins,
+                             std::span<const std::uint32_t> wanted)
+    : out_(out), origins_(origins), wanted_(wanted) {}
 
 GeneratedText& GeneratedText::of(store::LineSink& sink, std::optional<GeneratedText>& own) {
     if (auto* text = dynamic_cast<GeneratedText*>(&sink))
@@ -89,18 +154,29 @@ void GeneratedText::line(std::span<const std::string_view> pieces) {
 
 void GeneratedText::passed() {
     ++lines_;
-    if (next_) {
-        origins_->note(lines_, *next_);
-        next_.reset();
-    }
+    if (!next_)
+        return;
+    while (!wanted_.empty() && wanted_.front() < lines_)
+        wanted_ = wanted_.subspan(1);
+    if (!wanted_.empty() && wanted_.front() == lines_)
+        origins_->note(lines_, *next_, entryName_);
+    next_.reset();
 }
 
 void GeneratedText::beginEntry(Section section, std::string_view name) {
+    const auto s = static_cast<std::size_t>(section);
     if (section_ == section)
-        ++entries_[static_cast<std::size_t>(section)];
+        ++entries_[s];
     section_ = section;
+    if (starts_)
+        (*starts_)[s].push_back(lines_);
+    if (!again_.empty()) {
+        entries_[s] = again_.front().index;
+        lines_ = again_.front().start;
+        again_ = again_.subspan(1);
+    }
     if (origins_)
-        origins_->nameEntry(section, std::string(name));
+        entryName_.assign(name);
 }
 
 GeneratedText& GeneratedText::from(std::size_t field, std::optional<std::size_t> alsoField) {

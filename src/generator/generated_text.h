@@ -27,14 +27,12 @@ struct LineSource {
     std::optional<std::size_t> alsoField; // a second field written on the same line
 };
 
-// The sources of a text's lines, kept small: one note per line that has a source, and one
-// name per entry.
+// The sources of some lines of a text, with the name of the entry behind each.
 class LineOrigins {
 public:
-    void note(std::uint32_t line, const LineSource& source);
-    void nameEntry(Section section, std::string name);
+    void note(std::uint32_t line, const LineSource& source, std::string_view entryName);
 
-    // The source of line `line` (from 1), if it has one.
+    // The source of line `line` (from 1), if it was noted.
     std::optional<LineSource> at(std::uint32_t line) const;
     // "CfgVehicles page, vehicle MyAPC, Init handler"; empty when the line has no source.
     std::string describe(std::uint32_t line) const;
@@ -45,16 +43,29 @@ private:
     struct Note {
         std::uint32_t line;
         LineSource source;
+        std::string entryName;
     };
+    const Note* find(std::uint32_t line) const;
+
     std::vector<Note> notes_; // in line order
-    std::vector<std::string> names_[kSectionCount];
 };
 
+// Where lines `lines` (from 1, in any order) of the text that `input` and the records
+// write came from, given where its entries began. The header and only the entries that
+// hold those lines are written again, to nowhere, and only those lines are noted: a text
+// without problems costs nothing, and a long one is never described line by line.
+LineOrigins findLineOrigins(const GenerationInput& input, const EntryStarts& starts,
+                            const store::WorkingPaths& paths, std::vector<std::uint32_t> lines);
+// The lines of the generated text that `diagnostics` point at.
+std::vector<std::uint32_t> generatedTextLines(const std::vector<config::Diagnostic>& diagnostics);
+
 // A line sink that counts the lines it passes on and, given a LineOrigins, notes where the
-// marked ones came from. Writers mark a line by calling from...() just before it.
+// marked ones among `wanted` (ascending) came from. Writers mark a line by calling
+// from...() just before it; without a LineOrigins that costs nothing.
 class GeneratedText : public store::LineSink {
 public:
-    explicit GeneratedText(store::LineSink& out, LineOrigins* origins = nullptr);
+    explicit GeneratedText(store::LineSink& out, LineOrigins* origins = nullptr,
+                           std::span<const std::uint32_t> wanted = {});
 
     // The GeneratedText that `sink` is, or a new one over it, kept in `own`: a section
     // writer called on a plain sink (one section alone) notes nothing.
@@ -63,6 +74,17 @@ public:
     using store::LineSink::line;
     void line(std::string_view text) override;
     void line(std::span<const std::string_view> pieces) override;
+
+    // Notes where each entry begins into `starts`, when given.
+    void noteEntryStarts(EntryStarts* starts) { starts_ = starts; }
+    // An entry written again alone: its position and where it began in the whole text.
+    struct EntryAgain {
+        std::size_t index;
+        std::uint32_t start;
+    };
+    // The entries that follow are `entries`, in order: each takes its position and its
+    // line numbers from the whole text.
+    void writeAgain(std::span<const EntryAgain> entries) { again_ = entries; }
 
     // The entry whose lines follow: its section, its name, and its position.
     void beginEntry(Section section, std::string_view name);
@@ -79,9 +101,13 @@ private:
 
     store::LineSink& out_;
     LineOrigins* origins_;
+    std::span<const std::uint32_t> wanted_; // the lines still to note, ascending
     std::uint32_t lines_ = 0;
     std::optional<Section> section_;
     std::size_t entries_[kSectionCount] = {};
+    EntryStarts* starts_ = nullptr;
+    std::span<const EntryAgain> again_;
+    std::string entryName_; // kept only while noting
     std::optional<LineSource> next_;
 };
 

@@ -33,6 +33,25 @@ void writeCfgPatches(const Header& h, GeneratedText& out) {
         out.line(line);
 }
 
+// Passes each line to two sinks alike.
+class BothSinks : public store::LineSink {
+public:
+    BothSinks(store::LineSink& first, store::LineSink& second) : first_(first), second_(second) {}
+    using store::LineSink::line;
+    void line(std::string_view text) override {
+        first_.line(text);
+        second_.line(text);
+    }
+    void line(std::span<const std::string_view> pieces) override {
+        first_.line(pieces);
+        second_.line(pieces);
+    }
+
+private:
+    store::LineSink& first_;
+    store::LineSink& second_;
+};
+
 } // namespace
 
 RecordSource fileRecords(const store::WorkingPaths& paths, store::WorkingFile file) {
@@ -86,14 +105,25 @@ void writeConfig(const GenerationInput& input, const store::WorkingPaths& paths,
 }
 
 std::vector<std::string> runGeneration(const GenerationInput& input,
-                                       const store::WorkingPaths& paths, LineOrigins* origins) {
+                                       const store::WorkingPaths& paths, std::string* text,
+                                       EntryStarts* starts) {
     auto messages = checkHeader(input.header);
     if (!messages.empty())
         return messages;
     store::TextFileWriter file(paths.path(store::WorkingFile::Temporary));
-    GeneratedText text(file, origins);
-    writeConfig(input, paths, text);
+    std::optional<store::StringSink> kept;
+    std::optional<BothSinks> both;
+    store::LineSink* out = &file;
+    if (text) {
+        kept.emplace(std::move(*text));
+        out = &both.emplace(file, *kept);
+    }
+    GeneratedText lines(*out);
+    lines.noteEntryStarts(starts);
+    writeConfig(input, paths, lines);
     file.close();
+    if (text)
+        *text = kept->release();
     return messages;
 }
 

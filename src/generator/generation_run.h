@@ -5,6 +5,7 @@
 #include "store/working_files.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -63,13 +64,17 @@ void writeConfig(const GenerationInput& input, const store::WorkingPaths& paths,
 // The same, with each section's records from `records`.
 void writeConfig(const GenerationInput& input, const SectionRecords& records, store::LineSink& out);
 
-class LineOrigins;
+// Where each entry's lines begin in a text, by Section and in record order: the number of
+// lines written before the entry. Four bytes an entry.
+using EntryStarts = std::array<std::vector<std::uint32_t>, kSectionCount>;
 
 // The run as the window starts it: checks, then the text written to "Temporary.cpp".
 // Returns the check messages; when there are any, the file is left as it was. Given
-// `origins`, it notes where each line that holds typed text came from.
+// `text`, the text written is also left there, byte for byte as in the file, so that it
+// need not be read back; the room `text` has is used for it. Given `starts`, it notes
+// where each entry began.
 std::vector<std::string> runGeneration(const GenerationInput& input,
                                        const store::WorkingPaths& paths,
-                                       LineOrigins* origins = nullptr);
+                                       std::string* text = nullptr, EntryStarts* starts = nullptr);
 
 } // namespace quorvex::generator

@@ -12,7 +12,7 @@ DirectoryLock::~DirectoryLock() {
 DirectoryLock::Result DirectoryLock::take() {
     if (held())
         return Result::Taken;
-    return lockFile(path_, handle_);
+    return lockFile(path_, handle_, reason_);
 }
 
 } // namespace quorvex::store

@@ -22,10 +22,13 @@ public:
 
     Result take();
     bool held() const { return handle_ != kNoHandle; }
+    // Why the last take() found the lock Unavailable.
+    const std::string& reason() const { return reason_; }
 
 private:
     std::string path_;
     NativeHandle handle_ = kNoHandle;
+    std::string reason_;
 };
 
 } // namespace quorvex::store

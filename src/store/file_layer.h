@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The one place where the core meets the operating system's files: reading and writing at
-// an offset, atomic replacement, the lock that keeps a second copy out, and removal. It has
+// an offset, replacement in one step, the lock that keeps a second copy out, and removal. It has
 // a POSIX side (file_layer_posix.cpp) and a Windows side (file_layer_windows.cpp); the rest
 // of the core is standard C++. Paths are UTF-8 on Windows and the system's bytes elsewhere.
 // Every failure throws StoreError naming the operation, the path and the system's reason.
@@ -15,12 +17,17 @@ namespace quorvex::store {
 
 using FileOffset = std::int64_t;
 
+// The reason given for a pipe, a device or a socket where a file is expected.
+inline constexpr const char* kNotRegularFile = "Not a regular file";
+
 // The system's handle of an open file: a descriptor, or a Windows HANDLE.
 using NativeHandle = std::intptr_t;
 inline constexpr NativeHandle kNoHandle = -1;
 
-// An open file for one operation. Each step checks its result; close() is a checked step
-// too, and the destructor closes quietly when an earlier step has already failed.
+// An open file for one operation. Only a regular file opens: a folder, a pipe or a device
+// is refused at once, without waiting on it. Each step checks its result; close() is a
+// checked step too, and the destructor closes quietly when an earlier step has already
+// failed.
 class File {
 public:
     enum class Mode { ReadWrite, CreateTruncate, ReadOnly };
@@ -32,7 +39,6 @@ public:
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    // The length of a regular file; anything else (a folder, a device) is refused.
     FileOffset size();
     // Reads exactly `length` bytes at `offset`; a short read is a failure.
     void readExact(FileOffset offset, char* into, std::size_t length);
@@ -40,6 +46,8 @@ public:
     void truncate(FileOffset length);
     void sync();
     void close();
+    // The system's handle, for the layer's own steps on the open file.
+    NativeHandle handle() const { return handle_; }
 
 private:
     [[noreturn]] void fail();
@@ -47,29 +55,101 @@ private:
     std::string operation_;
     std::string path_;
     NativeHandle handle_ = kNoHandle;
+    // The length found when the file was opened and checked, until this file changes it;
+    // -1 when it must be asked for.
+    FileOffset knownSize_ = -1;
 };
 
-// Replaces the file at `path` by `bytes` only once they are all on disk: they are written
-// to a new file beside it, synced, and that file takes the old one's place in one step, so
-// a failure leaves an earlier file as it was and no temporary file behind. A link is
-// followed to its file and stays a link. The new file keeps what the system lets a file
-// carry of its owner and permissions; a read-only file or a folder is refused.
-void replaceFile(const char* operation, const std::string& path, std::string_view bytes);
+// New content for the file at `path`, written beside it and put in its place in one step
+// once complete, so that a failure at any point leaves the old file as it was. Links are
+// followed: the file at their end is replaced, and a link stays a link. The new file keeps
+// what the system lets a file carry of the old one's owner and permissions; a folder, a
+// device or a file that nobody may write is refused.
+//
+// Where the system allows it, the content has no name until it is complete, so a process
+// killed while writing it leaves nothing behind. Elsewhere it is written under a temporary
+// name (temporary_names.h); such names left behind by a process that did not finish are
+// removed when new content for the same file begins, unless a process is writing them.
+class Replacement {
+public:
+    Replacement(const char* operation, const std::string& path);
+    // Content never put in place goes, with any name it had.
+    ~Replacement();
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
+
+    // The file replaced: `path` with its links followed.
+    const std::string& target() const { return target_; }
+    // Where the content is written, from offset 0; until complete().
+    File& file() { return *file_; }
+    // Puts the content on disk and closes it, under a temporary name beside the target.
+    void complete();
+    // Moves the old file at the target to a temporary name beside it and returns that name
+    // (empty when there is no file), before putInPlace(): with moveBack, a group of
+    // replacements can be undone.
+    std::string moveOldFileAside();
+    // Puts the completed content in the target's place in one step.
+    void putInPlace();
+
+private:
+    std::string operation_;
+    std::string path_; // as the caller named it, for reports
+    std::string target_;
+    std::string temporary_; // empty while the content has no name
+    std::unique_ptr<File> file_;
+    bool placed_ = false;
+};
+
+// Moves a file moved aside back to `path`, over whatever is there; false when it cannot.
+bool moveBack(const std::string& aside, const std::string& path) noexcept;
 
 enum class LockResult {
     Taken,
     HeldElsewhere, // another process holds the lock
-    Unavailable,   // no lock file can be opened there (a folder we may not write to)
+    Unavailable,   // the lock cannot be taken there; `reason` says why
 };
 
 // Takes the system's lock on the file at `path`, making the file when it is missing. The
 // system holds the lock for this process and drops it when the process ends, however it
-// ends; what the file holds means nothing. On success `handle` keeps the lock.
-LockResult lockFile(const std::string& path, NativeHandle& handle);
+// ends; what the file holds means nothing. Only a plain file serves: a folder, a link or a
+// device in its place is Unavailable, as is a folder that takes no new file. On success
+// `handle` keeps the lock; otherwise `reason` says what kept the lock from being taken.
+LockResult lockFile(const std::string& path, NativeHandle& handle, std::string& reason);
 // Removes the lock file and gives the lock up.
 void unlockFile(const std::string& path, NativeHandle handle) noexcept;
 
+// Whether writing to `path` would write the file that `other` names: links followed, and
+// names compared as the file system compares them (so also without regard to case where
+// it does). Where neither file exists yet, whether both name the same place.
+bool namesSameFile(const std::string& path, const std::string& other) noexcept;
+
 // Deletes a file; false when it could not be deleted.
 bool removeFile(const std::string& path) noexcept;
+
+// A write past the system's limit on a file's size fails with its error, as a write to a
+// full disk does, instead of ending the process (the system's default on POSIX systems).
+void failWritesPastFileSizeLimit() noexcept;
+
+// What a path names once links are followed. Nothing is opened to find out, so a pipe or a
+// device is never read by asking.
+enum class PathKind { Missing, File, Folder, Other };
+struct PathInfo {
+    PathKind kind = PathKind::Missing;
+    FileOffset size = 0; // of a file
+};
+// A path that does not exist, or goes through a file as if it were a folder, is Missing;
+// any other failure (no permission to look) throws.
+PathInfo inspectPath(const std::string& path);
+// The names in a folder, without "." and "..", in no particular order.
+std::vector<std::string> folderNames(const std::string& folder);
+// The absolute path of an existing file or folder with every link followed, its folders
+// separated by `/`.
+std::string canonicalPath(const std::string& path);
+
+// Memory for a large text with all its pages made ready in one step: taking them one at a
+// time as they are first written costs more than the writing where each costs a trap.
+// Nothing when there is none; given back with releaseLargeBlock.
+void* reserveLargeBlock(std::size_t size) noexcept;
+void releaseLargeBlock(void* block, std::size_t size) noexcept;
 
 } // namespace quorvex::store

@@ -3,13 +3,19 @@
 #include "file_layer.h"
 
 #include "store_error.h"
+#include "temporary_names.h"
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <new>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,9 +35,23 @@ File::File(std::string operation, std::string path, Mode mode)
         flags |= O_RDONLY;
         break;
     }
-    handle_ = ::open(path_.c_str(), flags, 0666);
-    if (handle_ < 0)
+    // Not blocking: opening a pipe would wait for a writer, for good. Only a regular file
+    // goes on, on which the flag changes nothing.
+    const int fd = ::open(path_.c_str(), flags | O_NONBLOCK, 0666);
+    if (fd < 0)
         fail();
+    handle_ = fd;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        fail();
+    if (!S_ISREG(st.st_mode)) {
+        if (S_ISDIR(st.st_mode)) {
+            errno = EISDIR;
+            fail();
+        }
+        throw StoreError(operation_, path_, kNotRegularFile);
+    }
+    knownSize_ = st.st_size;
 }
 
 File::File(std::string operation, std::string path, NativeHandle handle)
@@ -43,13 +63,11 @@ File::~File() {
 }
 
 FileOffset File::size() {
+    if (knownSize_ >= 0)
+        return knownSize_;
     struct stat st {};
     if (::fstat(static_cast<int>(handle_), &st) != 0)
         fail();
-    if (!S_ISREG(st.st_mode)) {
-        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        fail();
-    }
     return st.st_size;
 }
 
@@ -70,6 +88,7 @@ void File::readExact(FileOffset offset, char* into, std::size_t length) {
 }
 
 void File::writeAll(FileOffset offset, const char* from, std::size_t length) {
+    knownSize_ = -1;
     std::size_t done = 0;
     while (done < length) {
         const ssize_t n = ::pwrite(static_cast<int>(handle_), from + done, length - done,
@@ -84,6 +103,7 @@ void File::writeAll(FileOffset offset, const char* from, std::size_t length) {
 }
 
 void File::truncate(FileOffset length) {
+    knownSize_ = -1;
     if (::ftruncate(static_cast<int>(handle_), static_cast<off_t>(length)) != 0)
         fail();
 }
@@ -129,94 +149,212 @@ std::string linkedFile(const char* op, const std::string& path) {
     }
 }
 
-// ".NAME.quorvex-save-XXXXXX" beside the file: hidden, and plainly this program's if a
-// failure the program does not survive leaves it behind.
-std::string temporaryName(const std::string& file) {
-    constexpr std::size_t kNameRoom = 200; // a long NAME still leaves room in the folder
+std::string folderOf(const std::string& file) {
     const std::size_t slash = file.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : file.substr(0, slash + 1);
-    const std::string name = file.substr(slash == std::string::npos ? 0 : slash + 1);
-    return folder + "." + name.substr(0, kNameRoom) + ".quorvex-save-XXXXXX";
+    return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
 }
+
+std::string nameOf(const std::string& file) {
+    const std::size_t slash = file.rfind('/');
+    return file.substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
+// A temporary name beside `file` that nothing has yet.
+std::string freshTemporaryName(const std::string& file) {
+    return folderOf(file) + temporaryPrefix(nameOf(file)) + temporarySuffix();
+}
+
+// Removes what earlier replacements of `file` left behind. A process writing one holds
+// the system's lock on it, so only files that nobody writes go.
+void removeLeftovers(const std::string& file) {
+    const std::string folder = folderOf(file);
+    const std::string prefix = temporaryPrefix(nameOf(file));
+    std::vector<std::string> names;
+    try {
+        names = folderNames(folder);
+    } catch (const StoreError&) {
+        return; // tidying only: a folder that cannot be listed keeps its leftovers
+    }
+    for (const std::string& name : names) {
+        if (!isTemporaryName(name, prefix))
+            continue;
+        const std::string leftover = folder + name;
+        const int fd = ::open(leftover.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(leftover.c_str());
+        ::close(fd);
+    }
+}
+
+// The content of a new file with no name in `folder`, where the system has them and can
+// name them later (through /proc); -1 elsewhere.
+int unnamedFile(const std::string& folder) {
+#ifdef O_TMPFILE
+    if (::access("/proc/self/fd", X_OK) == 0)
+        return ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+#endif
+    (void)folder;
+    return -1;
+}
+
+constexpr int kNameRounds = 100; // tries for a temporary name nothing has
 } // namespace
 
-void replaceFile(const char* op, const std::string& path, std::string_view bytes) {
-    const std::string file = linkedFile(op, path);
+Replacement::Replacement(const char* op, const std::string& path)
+    : operation_(op), path_(path), target_(linkedFile(op, path)) {
     struct stat old {};
-    const bool replacing = ::stat(file.c_str(), &old) == 0;
+    const bool replacing = ::stat(target_.c_str(), &old) == 0;
     if (replacing) {
         if (S_ISDIR(old.st_mode))
             throw StoreError(op, path, std::strerror(EISDIR));
+        if (!S_ISREG(old.st_mode))
+            throw StoreError(op, path, kNotRegularFile);
         // A file that nobody may write is left alone, also by a user the system would let
         // replace it.
         if ((old.st_mode & 0222) == 0)
             throw StoreError(op, path, std::strerror(EACCES));
-        if (::access(file.c_str(), W_OK) != 0)
+        if (::access(target_.c_str(), W_OK) != 0)
             throw StoreError::fromErrno(op, path);
     }
-    std::string temp = temporaryName(file);
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        throw StoreError::fromErrno(op, path);
-    bool done = false;
-    // The temporary file goes again whatever step fails.
-    struct Cleanup {
-        const std::string& temp;
-        const bool& done;
-        ~Cleanup() {
-            if (!done)
-                ::unlink(temp.c_str());
-        }
-    } cleanup{temp, done};
-    {
-        File out(op, path, NativeHandle{fd});
-        mode_t mode = 0;
-        if (replacing) {
-            // The new file belongs to whom the old one did where the system allows it
-            // (otherwise it stays ours); before the mode, since a change of owner clears
-            // some mode bits.
-            if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
-                ::fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM)
-                throw StoreError::fromErrno(op, path);
-            mode = old.st_mode & 07777;
-        } else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode = 0666 & ~mask;
-        }
-        if (::fchmod(fd, mode) != 0)
+    removeLeftovers(target_);
+    int fd = unnamedFile(folderOf(target_));
+    if (fd < 0) {
+        std::string name = folderOf(target_) + temporaryPrefix(nameOf(target_)) + "XXXXXX";
+        fd = ::mkstemp(name.data());
+        if (fd < 0)
             throw StoreError::fromErrno(op, path);
-        out.writeAll(0, bytes.data(), bytes.size());
-        out.sync();
-        out.close();
+        temporary_ = std::move(name);
     }
-    if (::rename(temp.c_str(), file.c_str()) != 0)
-        throw StoreError::fromErrno(op, path);
-    done = true;
+    file_ = std::make_unique<File>(op, path, NativeHandle{fd});
+    // No destructor runs for an object whose making failed: the new file goes here.
+    const auto discard = [this](const StoreError& error) {
+        file_.reset();
+        if (!temporary_.empty())
+            ::unlink(temporary_.c_str());
+        throw error;
+    };
+    // Marks the content as being written, so that no other replacement removes it.
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    mode_t mode = 0;
+    if (replacing) {
+        // The new file belongs to whom the old one did where the system allows it
+        // (otherwise it stays ours); before the mode, since a change of owner clears
+        // some mode bits.
+        if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
+            ::fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM)
+            discard(StoreError::fromErrno(op, path));
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(fd, mode) != 0)
+        discard(StoreError::fromErrno(op, path));
 }
 
-LockResult lockFile(const std::string& path, NativeHandle& handle) {
+Replacement::~Replacement() {
+    if (placed_)
+        return;
+    file_.reset();
+    if (!temporary_.empty())
+        ::unlink(temporary_.c_str());
+}
+
+void Replacement::complete() {
+    file_->sync();
+    if (temporary_.empty()) {
+        // The content gets its name only now that it is whole.
+        const std::string self = "/proc/self/fd/" + std::to_string(file_->handle());
+        for (int round = 0; temporary_.empty(); ++round) {
+            std::string name = freshTemporaryName(target_);
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+                temporary_ = std::move(name);
+            else if (errno != EEXIST || round == kNameRounds)
+                throw StoreError::fromErrno(operation_, path_);
+        }
+    }
+    file_->close();
+}
+
+void Replacement::putInPlace() {
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0)
+        throw StoreError::fromErrno(operation_, path_);
+    placed_ = true;
+}
+
+std::string Replacement::moveOldFileAside() {
+    // Only a file steps aside: a folder that took its place since stays where it is.
+    struct stat st {};
+    if (::lstat(target_.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        throw StoreError(operation_, path_, std::strerror(EISDIR));
+    // The name is taken first, so that the move replaces nobody else's file.
+    for (int round = 0;; ++round) {
+        std::string aside = freshTemporaryName(target_);
+        const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno != EEXIST || round == kNameRounds)
+                throw StoreError::fromErrno(operation_, path_);
+            continue;
+        }
+        ::close(fd);
+        if (::rename(target_.c_str(), aside.c_str()) == 0)
+            return aside;
+        const int code = errno;
+        ::unlink(aside.c_str());
+        if (code == ENOENT)
+            return {};
+        errno = code;
+        throw StoreError::fromErrno(operation_, path_);
+    }
+}
+
+bool moveBack(const std::string& aside, const std::string& path) noexcept {
+    return ::rename(aside.c_str(), path.c_str()) == 0;
+}
+
+LockResult lockFile(const std::string& path, NativeHandle& handle, std::string& reason) {
     // Another copy may start and end at the same moment; a few rounds settle it.
     for (int round = 0; round < 100; ++round) {
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd < 0)
+        // Not through a link: it could lead the lock anywhere, or nowhere.
+        const int fd =
+            ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+        if (fd < 0) {
+            struct stat st {};
+            reason = errno == ELOOP && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)
+                         ? "it is a symbolic link"
+                         : std::strerror(errno);
             return LockResult::Unavailable;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const bool busy = errno == EWOULDBLOCK;
+        }
+        struct stat locked {};
+        const bool known = ::fstat(fd, &locked) == 0;
+        if (!known || !S_ISREG(locked.st_mode)) {
+            reason = known ? kNotRegularFile : std::strerror(errno);
             ::close(fd);
-            return busy ? LockResult::HeldElsewhere : LockResult::Unavailable;
+            return LockResult::Unavailable;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int code = errno;
+            ::close(fd);
+            if (code == EWOULDBLOCK)
+                return LockResult::HeldElsewhere;
+            reason = std::strerror(code);
+            return LockResult::Unavailable;
         }
         // The copy that held the lock may have removed the file just before it let go;
         // a lock on a file no longer in the folder protects nothing.
-        struct stat locked {};
         struct stat named {};
-        if (::fstat(fd, &locked) == 0 && ::stat(path.c_str(), &named) == 0 &&
-            locked.st_dev == named.st_dev && locked.st_ino == named.st_ino) {
+        if (::stat(path.c_str(), &named) == 0 && locked.st_dev == named.st_dev &&
+            locked.st_ino == named.st_ino) {
             handle = fd;
             return LockResult::Taken;
         }
         ::close(fd);
     }
+    reason = "the lock file kept being replaced by another program";
     return LockResult::Unavailable;
 }
 
@@ -227,8 +365,90 @@ void unlockFile(const std::string& path, NativeHandle handle) noexcept {
     ::close(static_cast<int>(handle));
 }
 
+bool namesSameFile(const std::string& path, const std::string& other) noexcept {
+    struct stat a {};
+    struct stat b {};
+    const bool hasA = ::stat(path.c_str(), &a) == 0;
+    const bool hasB = ::stat(other.c_str(), &b) == 0;
+    if (hasA || hasB)
+        return hasA && hasB && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    // Neither is there yet: the same name in the same folder, where the links lead.
+    try {
+        const std::string fileA = linkedFile("Compare", path);
+        const std::string fileB = linkedFile("Compare", other);
+        const std::string folderA = folderOf(fileA);
+        const std::string folderB = folderOf(fileB);
+        return nameOf(fileA) == nameOf(fileB) &&
+               ::stat(folderA.empty() ? "." : folderA.c_str(), &a) == 0 &&
+               ::stat(folderB.empty() ? "." : folderB.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+               a.st_ino == b.st_ino;
+    } catch (const StoreError&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 bool removeFile(const std::string& path) noexcept {
     return ::unlink(path.c_str()) == 0;
+}
+
+void failWritesPastFileSizeLimit() noexcept {
+    ::signal(SIGXFSZ, SIG_IGN);
+}
+
+PathInfo inspectPath(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return {};
+        throw StoreError::fromErrno("Inspect", path);
+    }
+    if (S_ISREG(st.st_mode))
+        return {PathKind::File, st.st_size};
+    return {S_ISDIR(st.st_mode) ? PathKind::Folder : PathKind::Other, 0};
+}
+
+std::vector<std::string> folderNames(const std::string& folder) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        throw StoreError::fromErrno("List", folder);
+    struct Closer {
+        DIR* dir;
+        ~Closer() { ::closedir(dir); }
+    } closer{dir};
+    std::vector<std::string> names;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    if (errno != 0)
+        throw StoreError::fromErrno("List", folder);
+    return names;
+}
+
+std::string canonicalPath(const std::string& path) {
+    char* resolved = ::realpath(path.empty() ? "." : path.c_str(), nullptr);
+    if (!resolved)
+        throw StoreError::fromErrno("Resolve", path);
+    std::string out(resolved);
+    std::free(resolved);
+    return out;
+}
+
+void* reserveLargeBlock(std::size_t size) noexcept {
+    int flags = MAP_PRIVATE | MAP_ANONYMOUS;
+#ifdef MAP_POPULATE
+    flags |= MAP_POPULATE;
+#endif
+    void* block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, flags, -1, 0);
+    return block == MAP_FAILED ? nullptr : block;
+}
+
+void releaseLargeBlock(void* block, std::size_t size) noexcept {
+    ::munmap(block, size);
 }
 
 } // namespace quorvex::store

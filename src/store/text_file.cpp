@@ -10,7 +10,6 @@ namespace quorvex::store {
 
 namespace {
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::size_t kBlockBytes = 64 * 1024; // handed to the system at once
 const char* const kWriteOp = "Write text";
 } // namespace
 
@@ -34,14 +33,14 @@ void StringSink::line(std::span<const std::string_view> pieces) {
 
 TextFileWriter::TextFileWriter(std::string path)
     : file_(std::make_unique<File>(kWriteOp, std::move(path), File::Mode::CreateTruncate)),
-      buffer_(kBlockBytes, '\0') {}
+      out_(*file_) {}
 
 TextFileWriter::~TextFileWriter() {
     if (!file_)
         return;
     // Reached only when a failure ended the run early: keep what was written so far.
     try {
-        flush();
+        out_.flush();
     } catch (const StoreError&) {
         // The failure that ended the run has been reported; this one adds nothing.
     }
@@ -56,28 +55,16 @@ void TextFileWriter::line(std::span<const std::string_view> pieces) {
     std::size_t length = kLineEnd.size();
     for (const std::string_view piece : pieces)
         length += piece.size();
-    if (used_ + length > buffer_.size()) {
-        flush();
-        if (length > buffer_.size())
-            buffer_.resize(length);
-    }
-    char* at = buffer_.data() + used_;
+    char* at = out_.room(length);
     for (const std::string_view piece : pieces) {
         std::memcpy(at, piece.data(), piece.size());
         at += piece.size();
     }
     std::memcpy(at, kLineEnd.data(), kLineEnd.size());
-    used_ += length;
-}
-
-void TextFileWriter::flush() {
-    file_->writeAll(written_, buffer_.data(), used_);
-    written_ += static_cast<FileOffset>(used_);
-    used_ = 0;
 }
 
 void TextFileWriter::close() {
-    flush();
+    out_.flush();
     const auto file = std::move(file_);
     file->close();
 }
@@ -88,11 +75,19 @@ void createEmptyTextFile(const std::string& path) {
 }
 
 void saveTextFile(const std::string& path, std::string_view text) {
-    replaceFile("Save", path, text);
+    Replacement saved("Save", path);
+    saved.file().writeAll(0, text.data(), text.size());
+    saved.complete();
+    saved.putInPlace();
 }
 
 std::vector<std::string> splitLines(std::string_view text) {
-    std::vector<std::string> lines;
+    const std::vector<std::string_view> views = lineViews(text);
+    return {views.begin(), views.end()};
+}
+
+std::vector<std::string_view> lineViews(std::string_view text) {
+    std::vector<std::string_view> lines;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find_first_of("\r\n", start);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "block_writer.h"
 #include "file_layer.h"
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quorvex::store {
@@ -28,10 +30,15 @@ public:
 // Collects lines in memory, CR LF after each.
 class StringSink : public LineSink {
 public:
+    StringSink() = default;
+    // Starts empty, in the room that `start` has.
+    explicit StringSink(std::string start) : text_(std::move(start)) { text_.clear(); }
     using LineSink::line;
     void line(std::string_view text) override;
     void line(std::span<const std::string_view> pieces) override;
     const std::string& text() const { return text_; }
+    // The text, handed over; the sink starts again empty.
+    std::string release() { return std::exchange(text_, {}); }
 
 private:
     std::string text_;
@@ -54,21 +61,18 @@ public:
     void close();
 
 private:
-    void flush();
-
     std::unique_ptr<File> file_; // null once closed
-    FileOffset written_ = 0;
-    std::string buffer_; // the block being filled, of which used_ bytes are lines
-    std::size_t used_ = 0;
+    BlockWriter out_;
 };
 
 // Creates an empty text file, or cuts an existing one to length 0.
 void createEmptyTextFile(const std::string& path);
 
-// Replaces the file at `path` by `text` only once the whole text is on disk (replaceFile):
-// a failed save leaves an earlier file as it was, and no temporary file. A link is followed
-// to its file and stays a link; the new file keeps the old one's permissions; a read-only
-// file is refused. Failures throw StoreError naming `path` and the reason.
+// Replaces the file at `path` by `text` only once the whole text is on disk (Replacement):
+// a failed save leaves an earlier file as it was, and no temporary file; so does a save
+// killed on the way, where the system allows it. A link is followed to its file and stays a
+// link; the new file keeps the old one's permissions; a read-only file is refused.
+// Failures throw StoreError naming `path` and the reason.
 void saveTextFile(const std::string& path, std::string_view text);
 
 // The most text readTextLines takes in. The preview holds every line, several times over
@@ -85,5 +89,7 @@ std::vector<std::string> readTextLines(const std::string& path);
 
 // Splits text as readTextLines does.
 std::vector<std::string> splitLines(std::string_view text);
+// The same lines as views into `text`, which must outlive them.
+std::vector<std::string_view> lineViews(std::string_view text);
 
 } // namespace quorvex::store

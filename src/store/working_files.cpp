@@ -1,6 +1,8 @@
 #include "working_files.h"
 
 #include "file_layer.h"
+#include "replacement_batch.h"
+#include "store_error.h"
 #include "text_file.h"
 
 #include <stdexcept>
@@ -46,6 +48,26 @@ void WorkingPaths::createAll() const {
 void WorkingPaths::deleteAll() const noexcept {
     for (WorkingFile f : kDeletionOrder)
         removeFile(path(f));
+}
+
+void WorkingPaths::replaceAll(const std::function<void(WorkingFile, BlockWriter&)>& write) const {
+    ReplacementBatch batch("Write working file");
+    for (const auto& s : kWorkingFiles) {
+        BlockWriter& out = batch.add(path(s.file));
+        if (s.layout)
+            write(s.file, out);
+    }
+    batch.commit();
+}
+
+void WorkingPaths::refuseAsTarget(const char* operation, const std::string& target) const {
+    for (const auto& s : kWorkingFiles)
+        if (s.layout && namesSameFile(target, path(s.file)))
+            throw StoreError(operation, target,
+                             "it is one of the program's working files, which hold the "
+                             "entries while it runs");
+    if (namesSameFile(target, workDir_ + kLockFileName))
+        throw StoreError(operation, target, "it is the program's lock file");
 }
 
 } // namespace quorvex::store

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "block_writer.h"
 #include "record_file.h"
 #include "record_layouts.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +45,9 @@ static_assert(
     }(),
     "the table is indexed by WorkingFile");
 
+// The lock file that keeps a second copy of the program out of the folder (DirectoryLock).
+inline constexpr char kLockFileName[] = ".quorvex.lock";
+
 const WorkingFileSpec& spec(WorkingFile file);
 // The working file of that name, if any (the names as the table spells them).
 const WorkingFileSpec* findWorkingFile(std::string_view name);
@@ -63,6 +68,15 @@ public:
     void createAll() const;
     // Deletes all seven in deletion order; a file that cannot be deleted stays.
     void deleteAll() const noexcept;
+    // Writes all seven anew and puts them in place together (ReplacementBatch): the
+    // generated text empty, each record file with what `write` gives it. Any failure
+    // leaves every one as it was.
+    void replaceAll(const std::function<void(WorkingFile, BlockWriter&)>& write) const;
+
+    // Refuses `path` as the file that `operation` writes, with StoreError, when it is one
+    // of the six record files or the lock file of this folder, found as the file system
+    // finds them (links followed, names compared as it compares them).
+    void refuseAsTarget(const char* operation, const std::string& path) const;
 
 private:
     std::string workDir_;

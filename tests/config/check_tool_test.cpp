@@ -184,7 +184,7 @@ TEST(CheckTool, JsonListsEveryDiagnosticOfEveryFile) {
     const ToolRun run = check(
         {"--format=json", fixture("strings"), fixture("clean_handwritten"), fixture("duplicates")});
     const std::vector<std::string> out = lines(run.out);
-    ASSERT_GE(out.size(), 3u);
+    ASSERT_GE(out.size(), 3u) << "status " << run.status << ", stderr: " << run.err;
     EXPECT_EQ(out.front(), "[");
     EXPECT_EQ(out.back(), "]");
     const std::size_t expected =
@@ -193,7 +193,8 @@ TEST(CheckTool, JsonListsEveryDiagnosticOfEveryFile) {
     EXPECT_EQ(out.size(), expected + 2);
     const std::regex object(
         R"re(^\{"file":".+","line":\d+,"column":\d+,"length":\d+,"severity":"(error|warning)",)re"
-        R"re("code":"[a-z-]+","message":".+","origin":"","help":".+","source":".*"\},?$)re");
+        R"re("code":"[a-z-]+","message":".+","origin":"","help":".+","source":".*",)re"
+        R"re("sourceColumn":\d+,"sourceCut":(true|false)\},?$)re");
     for (std::size_t i = 1; i + 1 < out.size(); ++i)
         EXPECT_TRUE(std::regex_match(out[i], object)) << out[i];
     // Quotes and backslashes inside the texts are escaped.
@@ -220,4 +221,92 @@ TEST(CheckTool, JsonTextIsUtf8) {
     writeBytes(dir.file("accents.cpp"), "name = \"Pan\xe8o;\n"); // è in the 8-bit code page
     const ToolRun run = check({"--format=json", dir.file("accents.cpp")});
     EXPECT_NE(run.out.find("Pan\xc3\xa8o"), std::string::npos) << run.out;
+}
+
+// A mod laid out as its authors keep it checks clean with its root; without the root its
+// in-game includes are refused, one error each.
+TEST(CheckTool, IncludeRootsComeFromTheCommandLine) {
+    const fs::path mod = fixtureRoot() / "mod_layout";
+    const std::string main = (mod / "x/qvx/addons/main/config.cpp").string();
+    const std::string weapons = (mod / "x/qvx/addons/Weapons/config.cpp").string();
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"-I", mod.string(), main, weapons},
+          {"--include-dir", mod.string(), main, weapons},
+          {"--format=json", "-I" + mod.string(), main}}) {
+        const ToolRun run = check(args);
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_TRUE(run.out.empty() || run.out == "[]\n") << run.out;
+    }
+    const ToolRun bare = check({weapons});
+    EXPECT_EQ(bare.status, 1);
+    EXPECT_EQ(lines(bare.out).size(), 2u * 4) << bare.out; // two includes, four lines each
+    EXPECT_EQ(check({"-I"}).status, 2);
+}
+
+// Whatever the lines and the number of problems, what is printed stays small: a line is
+// shown around the place, and past the limit problems are only counted.
+TEST(CheckTool, OutputIsBoundedWhateverTheInput) {
+    TempDir dir;
+    std::string line = "class A {};";
+    line.reserve(1u << 20);
+    while (line.size() < (1u << 20))
+        line += "}}}}}}}}}}}}}}}}";
+    writeBytes(dir.file("long.cpp"), line + "\n");
+    for (const char* format : {"--format=text", "--format=json"}) {
+        const ToolRun run = check({format, dir.file("long.cpp")});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_LT(run.out.size(), std::size_t{1} << 20) << format;
+        EXPECT_NE(run.out.find("more problems were found and not listed"), std::string::npos);
+    }
+    const ToolRun text = check({dir.file("long.cpp")});
+    const std::vector<std::string> out = lines(text.out);
+    // The last problem listed lies far into the line: its line is cut on both sides.
+    const auto header = std::find_if(out.rbegin(), out.rend(), [](const std::string& l) {
+        return l.find("error[unmatched-brace]") != std::string::npos;
+    });
+    ASSERT_NE(header, out.rend());
+    const std::string& shown = *(header - 1);
+    const std::string& caret = *(header - 2);
+    EXPECT_EQ(shown.substr(0, 3), "...");
+    EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+    EXPECT_LE(shown.size(), 130u);
+    EXPECT_EQ(shown[caret.find('^')], '}') << shown << "\n" << caret;
+}
+
+// Control characters from a config or a file name never reach the terminal as they are.
+TEST(CheckTool, ControlCharactersAreShownEscaped) {
+    TempDir dir;
+    const std::string name = dir.file("two\nlines.cpp");
+    writeBytes(name, "x = \"\x1b[2J\x07\";\nclass\n");
+    const ToolRun run = check({name});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(run.out.find('\x07'), std::string::npos);
+    EXPECT_NE(run.out.find("two\\x0alines.cpp:2:1: error[syntax]"), std::string::npos) << run.out;
+    for (const std::string& line : lines(run.out))
+        EXPECT_NE(line.rfind("lines.cpp:", 0), 0u) << "a forged line: " << line;
+    const ToolRun bad = check({dir.file("no\x1bsuch.cpp")});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("no\\x1bsuch.cpp"), std::string::npos) << bad.err;
+}
+
+// Running out of memory is reported, not an abort.
+TEST(CheckTool, OutOfMemoryIsReportedWithStatus2) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer cannot start under a memory limit";
+#endif
+    TempDir dir;
+    std::string text;
+    while (text.size() < (96u << 20))
+        text += "value = 1;\n";
+    writeBytes(dir.file("big.cpp"), text);
+    // The limit leaves room for the program, not for the text.
+    const std::string command = "ulimit -v 80000; " + std::string(QUORVEX_CHECK_EXE) + " " +
+                                dir.file("big.cpp") + " >" + dir.file("out") + " 2>" +
+                                dir.file("err");
+    const int raw = std::system(("sh -c '" + command + "'").c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    EXPECT_NE(readBytes(dir.file("err")).find("Out of memory"), std::string::npos)
+        << readBytes(dir.file("err"));
 }

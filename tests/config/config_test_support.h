@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,45 @@ inline quorvex::config::ParseOptions optionsIn(const fs::path& dir, bool keepTre
     return options;
 }
 
+// What a fixture folder checks: config.cpp, or what its arguments.txt names as
+// quorvex-check's command line does (files, and `-I DIR` include roots), relative to it.
+struct FixtureCheck {
+    fs::path folder;
+    std::vector<std::string> files;
+    std::vector<std::string> roots;
+};
+
+inline FixtureCheck fixtureCheck(const std::string& name) {
+    FixtureCheck check{fixtureRoot() / name, {}, {}};
+    const fs::path arguments = check.folder / "arguments.txt";
+    if (fs::exists(arguments)) {
+        std::istringstream words(readBytes(arguments.string()));
+        for (std::string word; words >> word;) {
+            if (word == "-I" && words >> word)
+                check.roots.push_back(word);
+            else
+                check.files.push_back(word);
+        }
+    }
+    if (check.files.empty())
+        check.files.push_back("config.cpp");
+    return check;
+}
+
+// The fixture's files read from the disk, as quorvex-check reads them.
+inline std::vector<quorvex::config::Document> parseFixtureFiles(const std::string& name,
+                                                                bool keepTree = true) {
+    const FixtureCheck check = fixtureCheck(name);
+    quorvex::config::ParseOptions options;
+    options.keepTree = keepTree;
+    for (const std::string& root : check.roots)
+        options.includeRoots.push_back((check.folder / root).generic_string());
+    std::vector<quorvex::config::Document> docs;
+    for (const std::string& file : check.files)
+        docs.push_back(quorvex::config::parseFile((check.folder / file).generic_string(), options));
+    return docs;
+}
+
 inline quorvex::config::Document parseFixture(const std::string& name, bool keepTree = true) {
     return quorvex::config::parseFile("config.cpp", optionsIn(fixtureRoot() / name, keepTree));
 }
@@ -52,6 +92,17 @@ inline std::string snapshot(const std::vector<quorvex::config::Diagnostic>& diag
         out += c;
     }
     return out;
+}
+
+// The fixture's diagnostics as its snapshot holds them: paths relative to its folder.
+inline std::string fixtureSnapshot(const std::string& name, bool keepTree = true) {
+    std::string all;
+    for (const quorvex::config::Document& doc : parseFixtureFiles(name, keepTree))
+        all += snapshot(doc.diagnostics());
+    const std::string prefix = (fixtureRoot() / name).generic_string() + "/";
+    for (std::size_t at = all.find(prefix); at != std::string::npos; at = all.find(prefix, at))
+        all.erase(at, prefix.size());
+    return all;
 }
 
 // gtest parameter names allow letters, digits and `_` only.

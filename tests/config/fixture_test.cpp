@@ -1,5 +1,6 @@
 // Each folder of small configs under fixtures/ holds config.cpp (and the files it
-// includes) and expected.txt, the diagnostics rendered as quorvex-check prints them.
+// includes) and expected.txt, the diagnostics rendered as quorvex-check prints them. A
+// folder whose arguments.txt names other files or include roots checks those.
 
 #include "config_test_support.h"
 
@@ -12,15 +13,13 @@ class Fixture : public ::testing::TestWithParam<std::string> {};
 TEST_P(Fixture, DiagnosticsMatchTheSnapshot) {
     const fs::path expected = fixtureRoot() / GetParam() / "expected.txt";
     ASSERT_TRUE(fs::exists(expected)) << "snapshot missing: " << expected;
-    const quorvex::config::Document doc = parseFixture(GetParam());
-    EXPECT_EQ(snapshot(doc.diagnostics()), readBytes(expected.string()));
+    EXPECT_EQ(fixtureSnapshot(GetParam()), readBytes(expected.string()));
 }
 
 // Checking without keeping the tree drops statements as soon as they are checked; what it
 // finds must not change.
 TEST_P(Fixture, CheckingWithoutTheTreeFindsTheSame) {
-    EXPECT_EQ(snapshot(parseFixture(GetParam(), false).diagnostics()),
-              snapshot(parseFixture(GetParam(), true).diagnostics()));
+    EXPECT_EQ(fixtureSnapshot(GetParam(), false), fixtureSnapshot(GetParam(), true));
 }
 
 INSTANTIATE_TEST_SUITE_P(Configs, Fixture, ::testing::ValuesIn(fixtureNames()),

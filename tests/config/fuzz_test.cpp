@@ -75,11 +75,14 @@ void expectWithinText(const Document& doc, const Diagnostic& d) {
     EXPECT_EQ(file->name(), d.file);
     ASSERT_GE(d.line, 1u);
     ASSERT_LE(d.line, file->lineCount());
-    EXPECT_EQ(d.sourceLine, file->lineText(d.line));
+    const std::string_view line = file->lineText(d.line);
+    EXPECT_LE(d.sourceLine.size(), Diagnostic::kExcerptWidth);
+    EXPECT_EQ(d.sourceLine, line.substr(d.excerptBegin, d.sourceLine.size()));
+    EXPECT_EQ(d.cutAfter, d.excerptBegin + d.sourceLine.size() < line.size());
     EXPECT_GE(d.column, 1u);
-    EXPECT_LE(d.column, d.sourceLine.size() + 1);
+    EXPECT_LE(d.column, line.size() + 1);
     EXPECT_GE(d.length, 1u);
-    EXPECT_LE(d.column + d.length - 1, std::max<std::size_t>(d.sourceLine.size(), d.column));
+    EXPECT_LE(d.column + d.length - 1, std::max<std::size_t>(line.size(), d.column));
     EXPECT_FALSE(d.message.empty());
     EXPECT_FALSE(d.codeName().empty());
 }

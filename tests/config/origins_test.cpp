@@ -36,7 +36,7 @@ TEST(Origins, LinesWithoutAnOriginHaveNone) {
 }
 
 TEST(Origins, ProblemsOnGeneratedLinesNameWhatWroteThem) {
-    const std::string text = "\r\n"
+    const std::string text = "class M113;\r\n"
                              "class CfgVehicles\r\n"
                              "{\r\n"
                              "    class MyAPC: M113\r\n"

@@ -159,3 +159,32 @@ TEST(Tree, DocumentsMoveWithTheirViews) {
     EXPECT_EQ(moved.root().children.at(0).value.text, "\"x\"");
     EXPECT_EQ(moved.root().children.at(0).value.text.data(), before.data());
 }
+
+// Values as the game's preprocessor and reader make them: arguments expanded before `#`
+// and `##`, and unquoted values read to their `;` or line end.
+TEST(Tree, ValuesFollowTheGamesMacrosAndReader) {
+    const std::string defines = "#define QUOTE(v) #v\n"
+                                "#define GVAR(v) pfx_##v\n"
+                                "#define TRIPLES(a,b,c) a##_##b##_##c\n"
+                                "#define SPACED(a) left ##a\n"
+                                "#define CALL(ID) QUOTE(f (##ID))\n"
+                                "#define CAT(a,b) a##b\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"v = QUOTE(TRIPLES(IGUI,GVAR(grid),X));", "\"IGUI_pfx_grid_X\""},
+        {"v = QUOTE(GVAR(a));", "\"pfx_a\""},
+        {"v = SPACED(b);", "left b"},
+        {"v = CALL(3);", "\"f (3)\""},
+        {"v = CAT(GVAR(a),1);", "pfx_a1"},
+        {"v = CAT(,x);", "x"},
+        {"v = [_this select 0, 1] exec \"x.sqs\";", "[_this select 0, 1] exec \"x.sqs\""},
+        {"v = getVariable [\"a\", b + 1];", "getVariable [\"a\", b + 1]"},
+        {"v = 0x1F;", "0x1F"},
+        {"v = a, b\n", "a, b"},
+    };
+    for (const auto& [line, value] : cases) {
+        const Document doc = quorvex::config::parseText(defines + line + "\n", "values.cpp");
+        ASSERT_EQ(doc.root().children.size(), 1u) << line;
+        EXPECT_EQ(doc.root().children[0].value.text, value) << line;
+        EXPECT_FALSE(doc.hasErrors()) << line << "\n" << renderText(doc.diagnostics());
+    }
+}

@@ -48,7 +48,9 @@ Statements:
 %1
 NAME is a control's object name (TForm2.NAME for the About window's controls); TForm1
 and TForm2 are the windows. The main window's own windows are named like its controls:
-ProblemsWindow, with ProblemsSummary and ProblemsList. DATETIME is written
+ProblemsWindow, with ProblemsSummary and ProblemsList. KEY is Enter, Escape, Tab,
+Shift+Tab, Space, Ctrl+Space, Up, Down, Home, End, PageUp, PageDown, or one letter or
+digit (type-ahead). FROM and TO are items of a list, from 0. DATETIME is written
 2024-12-14T13:18:05 (local time), LOCALE as en_GB. INDEX counts from 0, LINE and K
 from 1. FILE, GOLDEN, DOCUMENT and PAGE are words, or texts when they hold blanks
 (save "cancel" saves a file named cancel, pick "cancel" picks one). A text is
@@ -80,7 +82,17 @@ Where the scenario language leaves a choice, this runner does the following:
     sets the current item and emits activated and textActivated.
   - press and expect tab-next give the control the focus in its active window; a
     control on a notebook page that is not in front cannot take it (show the page with
-    tab first). expect tab-next looks through Qt's inner widgets (a notebook's tab bar)
+    tab first). press then sends the key's press and release to the control that holds
+    the focus, as the window system does; letters and digits carry their text, and
+    presses that follow one another at once add up to one type-ahead search, as fast
+    typing does.
+  - mouse acts on the list's viewport through Qt's window-system event path: the
+    left button goes down and up at the centre of the item (scrolled into view first,
+    as a user would scroll to it), or in the middle of the empty area below the last
+    item for blank (scrolled to the end; a list whose items fill it has no empty area,
+    and the statement fails). ctrl-click holds Ctrl through press and release. drag
+    presses on FROM, moves to TO (scrolled into view) and releases there. The list
+    must be on screen (its notebook page in front). expect tab-next looks through Qt's inner widgets (a notebook's tab bar)
     to the control that holds them.
   - tab changes the notebook's page with its signals blocked.
   - expect shown: a window is shown when it is visible; a control when its window is
@@ -99,7 +111,11 @@ Where the scenario language leaves a choice, this runner does the following:
     exist. remove fails when FILE does not exist; write and copy replace a directory
     of that name; mkdir makes missing parent directories; expect file FILE absent
     fails for a directory as well.
-  - expect selected: a list's current item that is not selected counts as -1.
+  - expect selected: the list's selected item; the current item (the focus frame)
+    does not count, so a list whose current item is not selected shows -1.
+  - expect drawn: a label set to plain text shows its caption; a label that reads its
+    caption as rich text (set so, or left automatic and the caption looks like markup)
+    shows the text that the markup leaves, as a reader sees it.
   - A scenario that crashes or hangs fails at the statement that was running.
 )";
 

@@ -1,6 +1,7 @@
 #include "scenario_run.h"
 
 #include "describe.h"
+#include "keys.h"
 #include "scripted_services.h"
 
 #include "app/editor_session.h"
@@ -24,9 +25,12 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QStyleHints>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QThread>
 
 #include <memory>
 
@@ -217,6 +221,15 @@ private:
         case Op::Press:
             press(text(0), text(1));
             break;
+        case Op::MouseClick:
+            mouseClick(text(0), number(1), Qt::NoModifier);
+            break;
+        case Op::MouseCtrlClick:
+            mouseClick(text(0), number(1), Qt::ControlModifier);
+            break;
+        case Op::MouseDrag:
+            mouseDrag(text(0), number(1), number(2));
+            break;
         case Op::Activate:
             requireRunning();
             mainWindow().clickedIntoWindow();
@@ -286,6 +299,9 @@ private:
             break;
         case Op::ExpectCaption:
             expectCaption(text(0), text(1));
+            break;
+        case Op::ExpectDrawn:
+            expectDrawn(text(0), text(1));
             break;
         case Op::ExpectItems:
             expectItems(text(0), st.args.at(1).texts);
@@ -431,14 +447,18 @@ private:
             fail(QStringLiteral("%1 cannot be used: it is disabled").arg(name));
     }
 
-    void giveFocus(QWidget* w, const QString& name) {
+    // Usable, and on screen: Qt hands the focus and events to a control that is not on
+    // screen as well; a user cannot reach it. `act` says what was to be done to it.
+    void requireOnScreen(QWidget* w, const QString& name, const char* act) {
         requireUsable(w, name);
-        // Qt hands the focus to a control that is not on screen as well; a user cannot.
         if (!w->isVisible())
-            fail(QStringLiteral(
-                     "%1 cannot take the focus: it is not on screen (its notebook page is "
-                     "not in front; bring it with tab)")
-                     .arg(name));
+            fail(QStringLiteral("%1 cannot %2: it is not on screen (its notebook page is not in "
+                                "front; bring it with tab)")
+                     .arg(name, QLatin1String(act)));
+    }
+
+    void giveFocus(QWidget* w, const QString& name) {
+        requireOnScreen(w, name, "take the focus");
         QWidget* window = w->window();
         window->activateWindow();
         QApplication::setActiveWindow(window);
@@ -527,10 +547,81 @@ private:
     void press(const QString& name, const QString& keyName) {
         QWidget* w = widget(name);
         giveFocus(w, name);
-        const Qt::Key key = keyName == QLatin1String("Enter")    ? Qt::Key_Return
-                            : keyName == QLatin1String("Escape") ? Qt::Key_Escape
-                                                                 : Qt::Key_Tab;
-        QTest::keyClick(QApplication::focusWidget(), key);
+        const KeyStroke stroke = *keyStroke(keyName); // the script's reader checked the name
+        // Each press is a keystroke of its own, as after a pause: type-ahead starts a new
+        // search rather than adding to the last one (Space counts as type-ahead too).
+        QGuiApplication::styleHints()->setKeyboardInputInterval(0);
+        QThread::msleep(2);
+        QWidget* target = QApplication::focusWidget();
+        if (stroke.character)
+            QTest::keyClick(target, stroke.character, stroke.modifiers);
+        else
+            QTest::keyClick(target, stroke.key, stroke.modifiers);
+        releaseModifiers(target, stroke.modifiers);
+        settle();
+    }
+
+    // The keyboard state after a stroke with a modifier held: the key released, as the
+    // window system reports it. Qt would otherwise go on taking it for held.
+    static void releaseModifiers(QWidget* target, Qt::KeyboardModifiers modifiers) {
+        if (modifiers & Qt::ControlModifier)
+            QTest::keyRelease(target, Qt::Key_Control, Qt::NoModifier);
+        if (modifiers & Qt::ShiftModifier)
+            QTest::keyRelease(target, Qt::Key_Shift, Qt::NoModifier);
+    }
+
+    // ---- the mouse on a list ----
+
+    QListWidget* listOnScreen(const QString& name) {
+        auto* list = control<QListWidget>(name, "a list box");
+        requireOnScreen(list, name, "be clicked");
+        return list;
+    }
+
+    // The centre of item `index`, scrolled into view as a user would scroll to it.
+    QPoint itemCentre(QListWidget* list, const QString& name, qint64 index) {
+        if (index >= list->count())
+            fail(QStringLiteral("%1 has no item %2 (it holds %3)")
+                     .arg(name)
+                     .arg(index)
+                     .arg(itemList(items(list))));
+        QListWidgetItem* item = list->item(static_cast<int>(index));
+        list->scrollToItem(item);
+        settle();
+        return list->visualItemRect(item).center();
+    }
+
+    // The middle of the empty area below the last item, with the list scrolled to its end.
+    QPoint blankArea(QListWidget* list, const QString& name) {
+        list->scrollToBottom();
+        settle();
+        const int height = list->viewport()->height();
+        const int below = list->count() == 0
+                              ? 0
+                              : list->visualItemRect(list->item(list->count() - 1)).bottom() + 1;
+        if (below >= height - 1)
+            fail(QStringLiteral("%1 has no empty area below its last item: its %2 items fill it")
+                     .arg(name)
+                     .arg(list->count()));
+        return {list->viewport()->width() / 2, (below + height) / 2};
+    }
+
+    void mouseClick(const QString& name, qint64 index, Qt::KeyboardModifiers modifiers) {
+        QListWidget* list = listOnScreen(name);
+        const QPoint at = index < 0 ? blankArea(list, name) : itemCentre(list, name, index);
+        QTest::mousePress(list->viewport(), Qt::LeftButton, modifiers, at);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, modifiers, at);
+        releaseModifiers(list, modifiers);
+        settle();
+    }
+
+    void mouseDrag(const QString& name, qint64 from, qint64 to) {
+        QListWidget* list = listOnScreen(name);
+        QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          itemCentre(list, name, from));
+        const QPoint end = itemCentre(list, name, to);
+        QTest::mouseMove(list->viewport(), end);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, end);
         settle();
     }
 
@@ -677,6 +768,21 @@ private:
             fail(QStringLiteral("%1 caption: %2").arg(name, textMismatch(expected, seen)));
     }
 
+    void expectDrawn(const QString& name, const QString& expected) {
+        auto* label = control<QLabel>(name, "a label");
+        const QString caption = label->text();
+        const bool rich = label->textFormat() == Qt::RichText ||
+                          (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(caption));
+        QString seen = caption;
+        if (rich) {
+            QTextDocument document;
+            document.setHtml(caption);
+            seen = document.toPlainText();
+        }
+        if (seen != expected)
+            fail(QStringLiteral("%1 drawn: %2").arg(name, textMismatch(expected, seen)));
+    }
+
     void expectItems(const QString& name, const QStringList& expected) {
         QObject* o = find(name);
         QStringList seen;
@@ -712,9 +818,9 @@ private:
         QObject* o = find(name);
         int seen = -1;
         if (auto* list = qobject_cast<QListWidget*>(o)) {
-            // A current item that is not selected shows no selection.
-            const QListWidgetItem* current = list->currentItem();
-            seen = current && current->isSelected() ? list->row(current) : -1;
+            // The highlighted item; the current item alone (the focus frame) is no selection.
+            const QList<QListWidgetItem*> selected = list->selectedItems();
+            seen = selected.isEmpty() ? -1 : list->row(selected.front());
         } else if (auto* box = qobject_cast<QComboBox*>(o)) {
             seen = box->currentIndex();
         } else {

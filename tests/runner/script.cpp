@@ -1,5 +1,7 @@
 #include "script.h"
 
+#include "keys.h"
+
 #include <QDateTime>
 #include <QLocale>
 
@@ -32,7 +34,10 @@ constexpr FormText kForms[] = {
     {Op::Select, Phase::Action, "select NAME INDEX"},
     {Op::Choose, Phase::Action, "choose NAME INDEX"},
     {Op::Menu, Phase::Action, "menu NAME"},
-    {Op::Press, Phase::Action, "press NAME Enter|Escape|Tab"},
+    {Op::Press, Phase::Action, "press NAME KEY"},
+    {Op::MouseClick, Phase::Action, "mouse NAME click INDEX|blank"},
+    {Op::MouseCtrlClick, Phase::Action, "mouse NAME ctrl-click INDEX"},
+    {Op::MouseDrag, Phase::Action, "mouse NAME drag FROM TO"},
     {Op::Activate, Phase::Action, "activate"},
     {Op::Close, Phase::Action, "close"},
     {Op::Tab, Phase::Action, "tab PAGE"},
@@ -55,6 +60,7 @@ constexpr FormText kForms[] = {
     {Op::ExpectQuiet, Phase::Anytime, "expect quiet"},
     {Op::ExpectText, Phase::Anytime, "expect text NAME TEXT"},
     {Op::ExpectCaption, Phase::Anytime, "expect caption NAME TEXT"},
+    {Op::ExpectDrawn, Phase::Anytime, "expect drawn NAME TEXT"},
     {Op::ExpectItems, Phase::Anytime, "expect items NAME TEXT..."},
     {Op::ExpectSelected, Phase::Anytime, "expect selected NAME INDEX"},
     {Op::ExpectChecked, Phase::Anytime, "expect checked NAME yes|no"},
@@ -80,6 +86,8 @@ enum class Slot {
     Word,     // NAME, NEXT, FIELD
     Choice,   // one of the words listed, a|b
     Integer,  // INDEX, X, Y
+    Item,     // INDEX|blank: an item (from 0) or the list's empty area
+    Key,      // KEY: a named key or a letter or digit
     Count,    // N, W, H: 0 or more
     Positive, // WIDTH, LINE: 1 or more
     Text,     // TEXT
@@ -102,6 +110,8 @@ struct Form {
 };
 
 Slot slotOf(const QString& word) {
+    if (word == QLatin1String("INDEX|blank"))
+        return Slot::Item;
     if (word.contains(QLatin1Char('|')))
         return Slot::Choice;
     if (word == word.toLower())
@@ -110,6 +120,7 @@ Slot slotOf(const QString& word) {
         {"NAME", Slot::Word},         {"NEXT", Slot::Word},         {"FIELD", Slot::Word},
         {"INDEX", Slot::Integer},     {"X", Slot::Integer},         {"Y", Slot::Integer},
         {"N", Slot::Count},           {"W", Slot::Count},           {"H", Slot::Count},
+        {"FROM", Slot::Count},        {"TO", Slot::Count},          {"KEY", Slot::Key},
         {"WIDTH", Slot::Positive},    {"LINE", Slot::Positive},     {"K", Slot::Positive},
         {"TEXT", Slot::Text},         {"TEXT...", Slot::Texts},     {"FILE", Slot::Path},
         {"GOLDEN", Slot::Path},       {"DOCUMENT", Slot::Path},     {"PAGE", Slot::Path},
@@ -293,6 +304,17 @@ std::optional<QString> fill(const Element& e, const Token& token, Arg& arg) {
         if (!e.word.split(QLatin1Char('|')).contains(token.value))
             return QStringLiteral("expected %1, saw \"%2\"").arg(e.word, token.value);
         return std::nullopt;
+    case Slot::Key:
+        if (!keyStroke(token.value))
+            return QStringLiteral("KEY must be one of %1, or a letter or digit; saw \"%2\"")
+                .arg(keyNames(), token.value);
+        return std::nullopt;
+    case Slot::Item:
+        if (token.value == QLatin1String("blank")) {
+            arg.number = -1;
+            return std::nullopt;
+        }
+        [[fallthrough]];
     case Slot::Integer:
     case Slot::Count:
     case Slot::Positive: {
@@ -300,7 +322,7 @@ std::optional<QString> fill(const Element& e, const Token& token, Arg& arg) {
         arg.number = token.value.toLongLong(&ok);
         if (!ok)
             return QStringLiteral("%1 must be a whole number, saw \"%2\"").arg(e.word, token.value);
-        if (e.slot == Slot::Count && arg.number < 0)
+        if ((e.slot == Slot::Count || e.slot == Slot::Item) && arg.number < 0)
             return QStringLiteral("%1 must not be negative, saw %2").arg(e.word, token.value);
         if (e.slot == Slot::Positive && arg.number < 1)
             return QStringLiteral("%1 counts from 1, saw %2").arg(e.word, token.value);

@@ -1,5 +1,7 @@
+#include "editors/action_guard.h"
 #include "editors/ammo_weapon_pages.h"
 #include "editors/dialogs.h"
+#include "editors/text.h"
 #include "store/record_layouts.h"
 #include "store/working_files.h"
 
@@ -9,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTextDocument>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -159,9 +162,15 @@ TEST_P(AttributePageTest, EveryAttributeItemReachesItsOwnFieldOnly) {
         attributes->setCurrentRow(row);
         GetParam().showAttribute(page);
         EXPECT_EQ(valueLabel->text().toStdString(), before.text(*index));
-        // The item's description is its tooltip and, once picked, the list's status tip.
-        EXPECT_FALSE(attributes->item(row)->toolTip().isEmpty());
-        EXPECT_EQ(attributes->statusTip(), attributes->item(row)->toolTip());
+        // Once picked, the item's description is the list's status tip; the item's tooltip
+        // gives the entry's value of it first, then the description.
+        EXPECT_FALSE(attributes->statusTip().isEmpty());
+        QTextDocument tip;
+        tip.setHtml(attributes->item(row)->toolTip());
+        EXPECT_TRUE(tip.toPlainText().startsWith(QStringLiteral("Value: ") +
+                                                 editors::fromBytes(before.text(*index))));
+        EXPECT_TRUE(tip.toPlainText().simplified().endsWith(attributes->statusTip().simplified()));
+        EXPECT_TRUE(attributes->item(row)->font().bold());
 
         std::string value = "v";
         value.append(std::to_string(row)).append(300, 'x');
@@ -260,6 +269,72 @@ TEST_P(AttributePageTest, SelectingWithoutARecordStillResetsTheAttributeHalf) {
         EXPECT_EQ(typeLabel->text(), typeText);
     }
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
+}
+
+// Should a list's selection ever move without its click (the program's own code, say),
+// the labels no longer name what is selected: Save Value, Save Changes and Delete then
+// refuse with the error report instead of writing to the neighbour.
+TEST_P(AttributePageTest, ActionsRefuseWhenTheListsAndTheLabelsDisagree) {
+    add("A", 1);
+    add("B", 1);
+    selectEntry(0);
+    auto* entries = control<QListWidget>(GetParam().entryList);
+    auto* attributes = control<QListWidget>(GetParam().attributeList);
+    attributes->setCurrentRow(1);
+    GetParam().showAttribute(page);
+    const std::string before(file().readAt(0).bytes());
+    const std::string other(file().readAt(1).bytes());
+    control<QLineEdit>(GetParam().valueBox)->setText(QStringLiteral("7"));
+    // As the window runs a handler: inside the guard that reports its failure.
+    const auto run = [&](const Handler& handler) {
+        editors::guarded(dialogs, [&] { handler(page); });
+    };
+
+    attributes->setCurrentRow(2); // moved, not picked
+    run(GetParam().saveValue);
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors.back().contains(QStringLiteral("select the attribute again")));
+
+    attributes->setCurrentRow(1);
+    entries->setCurrentRow(1); // moved, not picked
+    run(GetParam().saveValue);
+    control<QLineEdit>(GetParam().nameBox)->setText(QStringLiteral("Renamed"));
+    run(GetParam().saveChanges);
+    ASSERT_EQ(dialogs.errors.size(), 3);
+    EXPECT_TRUE(dialogs.errors[1].contains(QStringLiteral("select the entry again")));
+    EXPECT_TRUE(dialogs.errors[2].contains(QStringLiteral("\"A\"")));
+
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+    EXPECT_EQ(file().readAt(0).bytes(), before);
+    EXPECT_EQ(file().readAt(1).bytes(), other);
+}
+
+// The attributes that hold a value are marked while their entry is selected, follow Save
+// Value at once, and lose the marks once no entry is selected.
+TEST_P(AttributePageTest, AttributesThatHoldAValueAreMarkedWhileTheirEntryIsSelected) {
+    add("A", 1);
+    auto* attributes = control<QListWidget>(GetParam().attributeList);
+    const auto bold = [&] {
+        std::vector<int> rows;
+        for (int row = 0; row < attributes->count(); ++row)
+            if (attributes->item(row)->font().bold())
+                rows.push_back(row);
+        return rows;
+    };
+    selectEntry(0);
+    EXPECT_TRUE(bold().empty());
+    attributes->setCurrentRow(3);
+    GetParam().showAttribute(page);
+    control<QLineEdit>(GetParam().valueBox)->setText(QStringLiteral("<b>5</b>"));
+    GetParam().saveValue(page);
+    EXPECT_EQ(bold(), std::vector<int>{3});
+    QTextDocument tip;
+    tip.setHtml(attributes->item(3)->toolTip());
+    EXPECT_TRUE(tip.toPlainText().startsWith(QStringLiteral("Value: <b>5</b>")));
+    add("B", 1); // Add leaves no entry selected
+    EXPECT_TRUE(bold().empty());
+    selectEntry(0);
+    EXPECT_EQ(bold(), std::vector<int>{3});
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, AttributePageTest, ::testing::ValuesIn(kPages),

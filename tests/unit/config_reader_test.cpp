@@ -10,7 +10,9 @@
 #include "config/render.h"
 #include "config/reporter.h"
 #include "store/record_layouts.h"
+#include "store/store_error.h"
 
+#include "pipe_writer.h"
 #include "temp_dir.h"
 #include "written_again.h"
 
@@ -18,6 +20,10 @@
 
 #include <algorithm>
 #include <filesystem>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 using namespace quorvex;
 using generator::OpenedConfig;
@@ -430,13 +436,53 @@ TEST(ConfigWithErrors, LoadsNothing) {
     for (const config::Diagnostic& d : opened.problems)
         EXPECT_NE(d.code, config::Code::NotLoaded) << d.message;
     EXPECT_EQ(opened.problems.front().line, 9u);
-    EXPECT_EQ(opened.problems.front().severity, config::Severity::Error);
+    EXPECT_EQ(opened.problems.front().severity, config::Severity::Warning); // as the game logs it
     EXPECT_EQ(opened.problems.back().line, 12u);
+    EXPECT_EQ(opened.problems.back().severity, config::Severity::Error);
 }
 
-TEST(ConfigFile, ThatCannotBeReadThrows) {
+// A file that cannot be opened as a config is refused with its name and the reason, before
+// a byte of it is read: a pipe or a device (also behind a link) would never end, and a text
+// past the preview's limit could not be shown.
+TEST(ConfigFile, ThatCannotBeReadIsRefusedWithItsNameAndReason) {
     TempDir dir;
-    EXPECT_THROW(generator::readConfigFile(dir.file("absent.cpp")), config::ReadError);
+    struct Case {
+        const char* what;
+        std::string path;
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {"missing", dir.file("absent.cpp"), "No such file"},
+        {"a folder", dir.file("folder.cpp"), "Is a directory"},
+        {"past the preview's limit", dir.file("huge.cpp"), "larger than 256 MB"},
+    };
+    fs::create_directory(dir.file("folder.cpp"));
+    writeBytes(dir.file("huge.cpp"), "");
+    fs::resize_file(dir.file("huge.cpp"), (std::uintmax_t{256} << 20) + 1);
+#ifndef _WIN32
+    ASSERT_EQ(::mkfifo(dir.file("pipe.cpp").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir.file("zero.cpp"));
+    cases.push_back({"a pipe", dir.file("pipe.cpp"), "Not a regular file"});
+    cases.push_back({"a device behind a link", dir.file("zero.cpp"), "Not a regular file"});
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+#ifndef _WIN32
+        PipeWriterOnTimeout writer(dir.file("pipe.cpp"));
+#endif
+        try {
+            generator::readConfigFile(c.path);
+            ADD_FAILURE() << "opened";
+        } catch (const store::StoreError& e) {
+            EXPECT_EQ(e.path(), c.path);
+            EXPECT_NE(e.reason().find(c.reason), std::string::npos) << e.what();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+#ifndef _WIN32
+        EXPECT_FALSE(writer.finish()) << "the reading waited on the pipe";
+#endif
+    }
 }
 
 // An include is read beside the file that includes it; its classes load, the directive is

@@ -1,4 +1,5 @@
 #include "editors/entry_list.h"
+#include "editors/list_box.h"
 #include "store/record_layouts.h"
 
 #include "temp_dir.h"
@@ -18,7 +19,7 @@ namespace {
 // A shown list of the sound page's size, with its record file.
 struct Page {
     TempDir dir;
-    QListWidget list;
+    quorvex::editors::ListBox list;
     RecordFile file{dir.file("CfgInfoTemp.DAT"), TSoundRec()};
     EntryList entries{&list, file};
 

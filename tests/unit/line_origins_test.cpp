@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
+#include <numeric>
 #include <regex>
 
 using namespace quorvex;
@@ -69,9 +71,14 @@ TEST(LineOrigins, EveryTypedValueNamesItsPageEntryAndField) {
             file.append(r);
         }
     }
-    generator::LineOrigins origins;
-    ASSERT_TRUE(generator::runGeneration(everything(), paths, &origins).empty());
-    const auto text = lines(readBytes(paths.path(WorkingFile::Temporary)));
+    std::string written;
+    generator::EntryStarts starts;
+    ASSERT_TRUE(generator::runGeneration(everything(), paths, &written, &starts).empty());
+    ASSERT_EQ(written, readBytes(paths.path(WorkingFile::Temporary)));
+    const auto text = lines(written);
+    std::vector<std::uint32_t> every(text.size());
+    std::iota(every.begin(), every.end(), 1u);
+    const auto origins = generator::findLineOrigins(everything(), starts, paths, every);
 
     const std::regex fieldToken("<([0-9]+)>");
     const std::regex headerToken("\\{h([1-6])\\}");
@@ -107,6 +114,13 @@ TEST(LineOrigins, EveryTypedValueNamesItsPageEntryAndField) {
     for (const auto& s : kSections)
         for (const char* entry : {"Ea", "Eb"})
             EXPECT_GT(seen[s.page + std::string(entry)], 0) << s.page << entry;
+
+    // Asked for alone, a line is described as among all of them, though only its own entry
+    // is written again.
+    for (std::uint32_t n = 1; n <= text.size(); ++n)
+        EXPECT_EQ(generator::findLineOrigins(everything(), starts, paths, {n}).describe(n),
+                  origins.describe(n))
+            << "line " << n;
 }
 
 // The checker's problems in generated text carry the origin of their line.
@@ -122,12 +136,13 @@ TEST(LineOrigins, AProblemInAHandlerNamesTheVehicleAndTheHandler) {
     generator::GenerationInput in;
     in.header = {"//c", "c", "TST", "", "", "", "1.75"};
     in.ticked[static_cast<std::size_t>(Section::Vehicles)] = true;
-    generator::LineOrigins origins;
-    ASSERT_TRUE(generator::runGeneration(in, paths, &origins).empty());
+    generator::EntryStarts starts;
+    ASSERT_TRUE(generator::runGeneration(in, paths, nullptr, &starts).empty());
 
     auto diagnostics =
         config::checkText(readBytes(paths.path(WorkingFile::Temporary)), "Temporary.cpp");
-    origins.describeAll(diagnostics);
+    generator::findLineOrigins(in, starts, paths, generator::generatedTextLines(diagnostics))
+        .describeAll(diagnostics);
     ASSERT_FALSE(diagnostics.empty());
     EXPECT_EQ(diagnostics.front().origin, "CfgVehicles page, vehicle MyAPC, Init handler");
     EXPECT_EQ(diagnostics.front().text().rfind("CfgVehicles page, vehicle MyAPC, Init handler", 0),

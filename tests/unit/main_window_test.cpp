@@ -1,9 +1,13 @@
 #include "app/main_window.h"
 #include "app/preview_memo.h"
+#include "generator/config_reader.h"
 #include "generator/section_tables.h"
+#include "store/text_file.h"
 
 #include "fake_services.h"
+#include "pipe_writer.h"
 #include "temp_dir.h"
+#include "written_again.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,11 +22,19 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/stat.h>
+#endif
 
 namespace {
 // A main window made in a directory of its own, as the program makes it at start-up.
@@ -40,6 +52,11 @@ protected:
     void TearDown() override {
         window.reset();
         QDir::setCurrent(previous);
+    }
+
+    // File > Open Config File, as the menu runs it.
+    void openConfig() const {
+        window->findChild<QAction*>(QStringLiteral("OpenConfigFile1"))->trigger();
     }
 
     QList<QLineEdit*> boxes() const {
@@ -87,8 +104,9 @@ TEST_F(MainWindowTest, EveryBoxTakesTextOfAnyLength) {
     }
 }
 
-// A box holds one line: line breaks and other control characters, typed or pasted, become
-// blanks (a CR LF pair one blank); quotes and braces stay as typed.
+// A box holds one line: line breaks, typed or pasted, become blanks (a CR LF pair one
+// blank); everything else stays as typed, tabs, other control characters, quotes and
+// braces included.
 TEST_F(MainWindowTest, EveryBoxHoldsOneLine) {
     struct Case {
         QString typed;
@@ -96,11 +114,12 @@ TEST_F(MainWindowTest, EveryBoxHoldsOneLine) {
     };
     const Case cases[] = {
         {"Alarm\r\n1", "Alarm 1"},
-        {"a\nb\rc\td", "a b c d"},
+        {"a\nb\rc\td", "a b c\td"},
+        {"\t", "\t"},
         {"\n\nx\r\n", "  x "},
         {QStringLiteral("a") + QChar(0) + "b" + QChar(0x7F) + "c" + QChar(0x85) + "d" +
              QChar(0x2028) + "e" + QChar(0x2029) + "f",
-         "a b c d e f"},
+         QStringLiteral("a") + QChar(0) + "b" + QChar(0x7F) + "c" + QChar(0x85) + "d e f"},
         {"\"sound\\a.wss\",{1,2}", "\"sound\\a.wss\",{1,2}"},
     };
     for (QLineEdit* box : boxes()) {
@@ -180,39 +199,185 @@ TEST_F(MainWindowTest, APickedProblemShowsItsLineAndItsEntry) {
     EXPECT_TRUE(services.messages.isEmpty());
 }
 
-// A working file that fails while the entries are written (a full disk) ends the load at
-// that entry: the report names the file, the entries before it stay on their pages in step
-// with their files, and the status line does not speak for a load that did not finish.
-TEST_F(MainWindowTest, AnOpenThatFailsPartWayLeavesPagesInStepWithTheirFiles) {
-#ifdef _WIN32
-    GTEST_SKIP() << "Windows has no device that stands for a full disk";
+namespace {
+// Everything an Open Config File may change: the working files' bytes, the header boxes,
+// the switches, every page's list, the preview and the status line.
+struct WindowState {
+    std::vector<std::string> files;
+    QStringList boxes;
+    std::vector<bool> ticks;
+    std::vector<QStringList> lists;
+    QStringList preview;
+    QString status;
+    bool operator==(const WindowState&) const = default;
+};
+
+WindowState stateOf(const quorvex::app::TForm1& window) {
+    WindowState state;
+    for (const auto& file : quorvex::store::kWorkingFiles)
+        state.files.push_back(readBytes(window.paths().path(file.file)));
+    for (const char* box : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit7"})
+        state.boxes << window.findChild<QLineEdit*>(QLatin1String(box))->text();
+    for (const char* tick :
+         {"CheckBox6", "CheckBox7", "CheckBox8", "CheckBox9", "CheckBox10", "CheckBox11"})
+        state.ticks.push_back(window.findChild<QCheckBox*>(QLatin1String(tick))->isChecked());
+    for (const char* list :
+         {"ModelListbox1", "ListBox7", "ListBox1", "ListBox2", "ListBox5", "ListBox3"}) {
+        QStringList items;
+        const auto* entries = window.findChild<QListWidget*>(QLatin1String(list));
+        for (int i = 0; i < entries->count(); ++i)
+            items << entries->item(i)->text();
+        state.lists.push_back(items);
+    }
+    state.preview = window.findChild<quorvex::app::PreviewMemo*>(QStringLiteral("Memo1"))->lines();
+    state.status = window.findChild<QLabel*>(QStringLiteral("ProblemsStatus"))->text();
+    return state;
+}
+
+// A config of one section holding `count` entries, as the generator writes it.
+std::string configOf(quorvex::generator::Section section, std::size_t count) {
+    using namespace quorvex;
+    generator::OpenedConfig config;
+    config.header.addonName = "Pack";
+    config.header.requiredVersion = "1.75";
+    const auto s = static_cast<std::size_t>(section);
+    config.sections[s] = true;
+    const store::RecordLayout& layout = store::spec(generator::kSectionFiles[s]).layout();
+    for (std::size_t i = 0; i < count; ++i) {
+        store::Record record(layout);
+        record.setText("EntryName", "e" + std::to_string(i));
+        if (layout.indexOf("EntryType"))
+            record.setText("EntryType", "0");
+        config.entries[s].push_back(record);
+    }
+    store::StringSink text;
+    generator::writeConfig(inputFor(config, "d", "t"), generator::recordsOf(config), text);
+    return text.text();
+}
+
+#ifndef _WIN32 // Windows has no limit on a file's size
+// The system's limit on a file's size while it lasts, with writes past it failing as on a
+// full disk instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &before_);
+        signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = before_;
+        small.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, signal_);
+    }
+
+private:
+    rlimit before_{};
+    void (*signal_)(int) = nullptr;
+};
 #endif
-    if (!std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "needs /dev/full to stand for a full disk";
-    window->paths().createAll();
-    const std::string weapons = window->paths().path(quorvex::store::WorkingFile::Weapons);
-    std::filesystem::remove(weapons);
-    std::filesystem::create_symlink("/dev/full", weapons);
-    writeBytes(dir.file("Pack.cpp"),
-               "class CfgPatches { class Pack {}; };\r\n"
-               "class CfgSounds { class S1 {}; class S2 {}; };\r\n"
-               "class CfgWeapons { class W1: M16 {}; class W2: M16 {}; };\r\n");
+} // namespace
+
+#ifndef _WIN32
+// Open Config File changes all or nothing. When the entries of any one page cannot all be
+// written (here the system allows no file that large, as a full disk would), the report
+// names the file, and the header, the switches, every list, the preview and every working
+// file stay exactly as they were.
+TEST_F(MainWindowTest, AnOpenThatCannotWriteEveryEntryChangesNothing) {
+    using quorvex::generator::Section;
+    window->FormActivate();
+    const auto box = [&](const char* name) {
+        return window->findChild<QLineEdit*>(QLatin1String(name));
+    };
+    box("Edit2")->setText(QStringLiteral("Kept"));
+    box("Edit5")->setText(QStringLiteral("1.75"));
+    window->findChild<QCheckBox*>(QStringLiteral("CheckBox10"))->click();
+    for (const char* name : {"Edit6", "Edit17", "Edit8", "Edit9"})
+        box(name)->setText(QStringLiteral("keptSound"));
+    window->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+    window->findChild<QCheckBox*>(QStringLiteral("CheckBox7"))->click();
+    box("LabeledEdit1")->setText(QStringLiteral("keptModel"));
+    window->findChild<QPushButton*>(QStringLiteral("Button16"))->click();
+    window->GeneratePreview1Click();
+    ASSERT_TRUE(services.errors.isEmpty()) << services.errors.join('\n').toStdString();
+    const WindowState before = stateOf(*window);
+    ASSERT_EQ(before.lists[static_cast<std::size_t>(Section::Sounds)], QStringList{"keptSound"});
+
+    constexpr rlim_t kLimit = 64 * 1024;
     services.answerYes = true;
     services.picked = QString::fromStdString(dir.file("Pack.cpp"));
-    window->findChild<QAction*>(QStringLiteral("OpenConfigFile1"))->trigger();
+    for (std::size_t s = 0; s < quorvex::generator::kSectionCount; ++s) {
+        const auto& file = quorvex::store::spec(quorvex::generator::kSectionFiles[s]);
+        SCOPED_TRACE(file.name);
+        const std::size_t count = kLimit / file.layout().size() + 2;
+        writeBytes(dir.file("Pack.cpp"), configOf(static_cast<Section>(s), count));
+        services.errors.clear();
+        {
+            const FileSizeLimit limit(kLimit);
+            openConfig();
+        }
+        ASSERT_EQ(services.errors.size(), 1);
+        EXPECT_TRUE(services.errors[0].contains(QLatin1String(file.name)))
+            << services.errors[0].toStdString();
+        EXPECT_TRUE(services.errors[0].contains(QString::fromUtf8(std::strerror(EFBIG))))
+            << services.errors[0].toStdString();
+        EXPECT_TRUE(stateOf(*window) == before);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                                std::filesystem::directory_iterator()),
+                  7 + 1)
+            << "the working files, Pack.cpp and nothing left behind";
 
-    ASSERT_EQ(services.errors.size(), 1);
-    EXPECT_TRUE(services.errors[0].contains("CfgWeaponTemp.DAT"))
-        << services.errors[0].toStdString();
-    const auto items = [&](const char* list) {
-        return window->findChild<QListWidget*>(QString::fromLatin1(list))->count();
-    };
-    EXPECT_EQ(items("ListBox1"), 2);
-    EXPECT_EQ(window->paths().recordFile(quorvex::store::WorkingFile::Sounds).count(), 2u);
-    EXPECT_EQ(items("ListBox3"), 0);
-    EXPECT_EQ(window->findChild<QLineEdit*>(QStringLiteral("Edit2"))->text(), "Pack");
-    EXPECT_TRUE(window->problems().empty());
-    EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("ProblemsStatus"))->text().isEmpty());
+        // Without the limit the same file opens, whole.
+        if (s + 1 == quorvex::generator::kSectionCount) {
+            services.errors.clear();
+            openConfig();
+            EXPECT_TRUE(services.errors.isEmpty()) << services.errors.join('\n').toStdString();
+            const WindowState after = stateOf(*window);
+            EXPECT_EQ(after.lists[s].size(), static_cast<qsizetype>(count));
+            EXPECT_EQ(
+                after.files[static_cast<std::size_t>(quorvex::generator::kSectionFiles[s])].size(),
+                count * file.layout().size());
+            EXPECT_TRUE(after.lists[static_cast<std::size_t>(Section::Sounds)].isEmpty());
+            EXPECT_EQ(after.boxes[1], QStringLiteral("Pack"));
+        }
+    }
+}
+
+#endif
+
+// A file that is not a regular file (a pipe, here) or that is larger than the preview can
+// hold is refused at once with its name, and the current work stays as it was.
+TEST_F(MainWindowTest, AnOpenOfAPipeOrAnOversizedFileIsRefusedAtOnce) {
+    window->FormActivate();
+    window->findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(QStringLiteral("Kept"));
+    const WindowState before = stateOf(*window);
+    std::vector<std::pair<const char*, const char*>> cases = {{"huge.cpp", "larger than 256 MB"}};
+    writeBytes(dir.file("huge.cpp"), "");
+    std::filesystem::resize_file(dir.file("huge.cpp"), (std::uintmax_t{256} << 20) + 1);
+#ifndef _WIN32
+    ASSERT_EQ(::mkfifo(dir.file("pipe.cpp").c_str(), 0600), 0);
+    cases.emplace_back("pipe.cpp", "Not a regular file");
+#endif
+    services.answerYes = true;
+    for (const auto& [name, reason] : cases) {
+        SCOPED_TRACE(name);
+        services.picked = QString::fromStdString(dir.file(name));
+        services.errors.clear();
+#ifndef _WIN32
+        PipeWriterOnTimeout writer(dir.file("pipe.cpp"));
+        openConfig();
+        EXPECT_FALSE(writer.finish()) << "the open waited on the pipe";
+#else
+        openConfig();
+#endif
+        ASSERT_EQ(services.errors.size(), 1);
+        EXPECT_TRUE(services.errors[0].contains(QString::fromStdString(dir.file(name))))
+            << services.errors[0].toStdString();
+        EXPECT_TRUE(services.errors[0].contains(QLatin1String(reason)))
+            << services.errors[0].toStdString();
+        EXPECT_TRUE(stateOf(*window) == before);
+    }
 }
 
 // The reader knows a text the program wrote by its first line, which the hidden label gives.
@@ -259,4 +424,22 @@ TEST_F(MainWindowTest, MenuItemsHaveTheUsualShortcuts) {
     };
     for (const auto& [item, key] : keys)
         EXPECT_EQ(window->findChild<QAction*>(QLatin1String(item))->shortcut(), key) << item;
+}
+
+// The Problems window opens clear of the header boxes and closes with Escape.
+TEST_F(MainWindowTest, TheProblemsWindowOpensBesideTheHeaderAndEscapeClosesIt) {
+    window->show();
+    window->paths().createAll();
+    window->CheckConfig1Click();
+    auto* problems = window->findChild<QWidget*>(QStringLiteral("ProblemsWindow"));
+    ASSERT_NE(problems, nullptr);
+    ASSERT_TRUE(problems->isVisible());
+    for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit7", "Edit5"}) {
+        const auto* box = window->findChild<QLineEdit*>(QString::fromLatin1(name));
+        const QRect boxOnScreen(box->mapToGlobal(QPoint(0, 0)), box->size());
+        EXPECT_FALSE(problems->frameGeometry().intersects(boxOnScreen)) << name;
+    }
+    QTest::keyClick(problems->findChild<QListWidget*>(QStringLiteral("ProblemsList")),
+                    Qt::Key_Escape);
+    EXPECT_FALSE(problems->isVisible());
 }

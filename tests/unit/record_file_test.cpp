@@ -3,12 +3,17 @@
 #include "store/store_error.h"
 #include "store/working_files.h"
 
+#include "pipe_writer.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 using namespace quorvex::store;
 
@@ -219,4 +224,74 @@ TEST(WorkingPaths, CreateAllEmptiesLeftoversAndDeleteAllRemovesThem) {
     paths.deleteAll();
     for (const auto& s : kWorkingFiles)
         EXPECT_FALSE(std::filesystem::exists(paths.path(s.file))) << s.name;
+}
+
+// A file that another program put in a working file's place (a pipe, a device) is refused
+// at once, without waiting on it.
+TEST_F(RecordFileTest, AWorkingFileThatIsNoRegularFileIsRefused) {
+#ifdef _WIN32
+    const std::string device = "NUL";
+    file = RecordFile(device, TSoundRec());
+#else
+    ASSERT_EQ(::mkfifo(file.path().c_str(), 0600), 0);
+    PipeWriterOnTimeout writer(file.path());
+#endif
+    for (const auto& [operation, act] :
+         std::initializer_list<std::pair<const char*, std::function<void()>>>{
+             {"Count records", [&] { file.count(); }},
+             {"Append record", [&] { file.append(sound("x")); }},
+             {"Create", [&] { file.createEmpty(); }},
+         }) {
+        SCOPED_TRACE(operation);
+        try {
+            act();
+            ADD_FAILURE() << "no error";
+        } catch (const StoreError& e) {
+            EXPECT_EQ(e.operation(), operation);
+            EXPECT_EQ(e.reason(), "Not a regular file");
+        }
+    }
+#ifndef _WIN32
+    EXPECT_FALSE(writer.finish()) << "an operation waited on the pipe";
+#endif
+}
+
+// The program's own files are refused as the target of a save: the six record files and
+// the lock file, also through a link or by another spelling of the same name, whether or
+// not they exist yet. The generated text and any other name are not.
+TEST(WorkingPaths, RefusesItsOwnFilesAsATarget) {
+    TempDir dir;
+    const WorkingPaths paths(dir.path());
+    paths.createAll();
+    std::filesystem::remove(paths.path(WorkingFile::Music));
+    std::filesystem::create_directory(dir.file("sub"));
+    const auto refused = [&](const std::string& target) {
+        try {
+            paths.refuseAsTarget("Save", target);
+            return std::string();
+        } catch (const StoreError& e) {
+            EXPECT_EQ(e.operation(), "Save");
+            EXPECT_EQ(e.path(), target);
+            return e.reason();
+        }
+    };
+    const std::string working = "it is one of the program's working files";
+    for (const auto& s : kWorkingFiles)
+        EXPECT_EQ(refused(paths.path(s.file)).starts_with(working), s.layout != nullptr) << s.name;
+    EXPECT_EQ(refused(dir.file(kLockFileName)), "it is the program's lock file");
+    EXPECT_TRUE(refused(dir.file("sub/../CfgAmmoTemp.DAT")).starts_with(working));
+    EXPECT_TRUE(refused(dir.file("sub/../CfgMusicTemp.DAT")).starts_with(working));
+    EXPECT_EQ(refused(dir.file("Config.CPP")), "");
+    EXPECT_EQ(refused(dir.file("sub/CfgAmmoTemp.DAT")), "");
+#ifdef _WIN32
+    // The system compares names without regard to case.
+    EXPECT_TRUE(refused(dir.file("cfgammotemp.dat")).starts_with(working));
+    EXPECT_TRUE(refused(dir.file("CFGMUSICTEMP.DAT")).starts_with(working));
+#else
+    EXPECT_EQ(refused(dir.file("cfgammotemp.dat")), "");
+    std::filesystem::create_symlink(paths.path(WorkingFile::Weapons), dir.file("link.CPP"));
+    std::filesystem::create_symlink("CfgMusicTemp.DAT", dir.file("sub/../dangling.CPP"));
+    EXPECT_TRUE(refused(dir.file("link.CPP")).starts_with(working));
+    EXPECT_TRUE(refused(dir.file("dangling.CPP")).starts_with(working));
+#endif
 }

@@ -10,7 +10,11 @@
 
 #ifndef _WIN32
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 using namespace quorvex::store;
@@ -223,5 +227,72 @@ TEST(SaveTextFile, AFailedWriteLeavesTheFileAsItWas) {
     std::signal(SIGXFSZ, previousSignal);
     EXPECT_EQ(readBytes(path), "earlier");
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"Config.CPP"});
+}
+#endif
+
+#ifndef _WIN32
+// A save killed while it writes (here by the system's file-size limit, whose signal ends
+// the process unless caught) leaves the earlier file and nothing beside it: the new text
+// has no name until it is whole.
+TEST(SaveTextFile, ASaveKilledWhileWritingLeavesNothingBehind) {
+    TempDir dir;
+    const std::string path = dir.file("Config.CPP");
+    writeBytes(path, "earlier");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit small{4096, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        try {
+            saveTextFile(path, std::string(1 << 20, 'x'));
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "not killed: " << status;
+    EXPECT_EQ(readBytes(path), "earlier");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"Config.CPP"});
+}
+#endif
+
+// Where a killed save did leave its temporary file, the next save of the same name removes
+// it; names that are not such leftovers of that file stay.
+TEST(SaveTextFile, TheNextSaveRemovesTheLeftoversOfItsName) {
+    TempDir dir;
+    const std::vector<std::string> kept = {
+        ".Config.CPP.quorvex-save-abc12",  // one letter short
+        ".Config.CPP.quorvex-save-abc12!", // not a letter
+        ".Other.CPP.quorvex-save-abc123",  // another file's
+        "Config.CPP.quorvex-save-abc123",  // not hidden: not the program's
+    };
+    for (const std::string& name : kept)
+        writeBytes(dir.file(name), "someone's");
+    writeBytes(dir.file(".Config.CPP.quorvex-save-aB3xY9"), "left by a killed save");
+    writeBytes(dir.file(".Config.CPP.quorvex-save-Qq0000"), "left by another");
+    saveTextFile(dir.file("Config.CPP"), "new\r\n");
+    std::vector<std::string> expected = kept;
+    expected.push_back("Config.CPP");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(dir.path()), expected);
+    EXPECT_EQ(readBytes(dir.file("Config.CPP")), "new\r\n");
+}
+
+#ifndef _WIN32
+// A temporary file that a running save is writing (it holds the system's lock on it) is
+// not a leftover: another save of the same name leaves it alone.
+TEST(SaveTextFile, ATemporaryFileBeingWrittenStays) {
+    TempDir dir;
+    const std::string writing = dir.file(".Config.CPP.quorvex-save-w0rk1n");
+    writeBytes(writing, "being written");
+    const int fd = ::open(writing.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    saveTextFile(dir.file("Config.CPP"), "new\r\n");
+    ::close(fd);
+    EXPECT_EQ(namesIn(dir.path()),
+              (std::vector<std::string>{".Config.CPP.quorvex-save-w0rk1n", "Config.CPP"}));
 }
 #endif

@@ -15,7 +15,7 @@ class CfgPatches
 
 class CfgVehicles
 {
-    class Land;
+    class Land; class M1Abrams;
     class Tank: Land {};
     class HandTank: M1Abrams
     {
@@ -34,7 +34,7 @@ class CfgVehicles
 
 class CfgWeapons
 {
-    class Default {};
+    class Default {}; class M21;
     class HandGun: M21
     {
         displayName = "Hand Gun";
