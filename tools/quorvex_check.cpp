@@ -144,8 +144,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> files;
     std::vector<std::string> includeRoots;
     bool options = true;
-    for (const std::string& argument : arguments(argc, argv)) {
-        const std::string_view arg = argument;
+    const std::vector<std::string> args = arguments(argc, argv);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
         if (options && arg == "--") {
             options = false;
         } else if (options && (arg == "--help" || arg == "-h")) {
@@ -156,9 +157,9 @@ int main(int argc, char** argv) {
         } else if (options && arg == "--format=json") {
             format = Format::Json;
         } else if (options && (arg == "-I" || arg == "--include-dir")) {
-            if (i + 1 == argc)
+            if (i + 1 == args.size())
                 return usageError(std::string(arg) + " needs a folder");
-            includeRoots.emplace_back(argv[++i]);
+            includeRoots.push_back(args[++i]);
         } else if (options && arg.size() > 2 && arg.substr(0, 2) == "-I") {
             includeRoots.emplace_back(arg.substr(2));
         } else if (options && arg.substr(0, 14) == "--include-dir=") {
