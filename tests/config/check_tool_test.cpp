@@ -290,7 +290,8 @@ TEST(CheckTool, ControlCharactersAreShownEscaped) {
     EXPECT_NE(bad.err.find("no\\x1bsuch.cpp"), std::string::npos) << bad.err;
 }
 
-// Running out of memory is reported, not an abort.
+// Running out of memory is reported, not an abort. The limit is set by a POSIX shell.
+#ifndef _WIN32
 TEST(CheckTool, OutOfMemoryIsReportedWithStatus2) {
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "AddressSanitizer cannot start under a memory limit";
@@ -310,3 +311,4 @@ TEST(CheckTool, OutOfMemoryIsReportedWithStatus2) {
     EXPECT_NE(readBytes(dir.file("err")).find("Out of memory"), std::string::npos)
         << readBytes(dir.file("err"));
 }
+#endif
