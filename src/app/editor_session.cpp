@@ -21,7 +21,8 @@ std::unique_ptr<EditorSession> EditorSession::open(Services& services) {
     const QString dir = QDir::currentPath();
     std::unique_ptr<EditorSession> session(
         new EditorSession(QDir(dir).filePath(QString::fromLatin1(kLockName))));
-    const QString shownDir = QDir::toNativeSeparators(dir);
+    // Shown as the program's other messages show paths, with forward slashes everywhere.
+    const QString& shownDir = dir;
     switch (session->lock_.take()) {
     case store::DirectoryLock::Result::Taken:
         break;

@@ -276,13 +276,19 @@ TEST(CheckTool, OutputIsBoundedWhateverTheInput) {
 // Control characters from a config or a file name never reach the terminal as they are.
 TEST(CheckTool, ControlCharactersAreShownEscaped) {
     TempDir dir;
+#ifdef _WIN32 // Windows allows no control character in a file name
+    const std::string name = dir.file("lines.cpp");
+#else
     const std::string name = dir.file("two\nlines.cpp");
+#endif
     writeBytes(name, "x = \"\x1b[2J\x07\";\nclass\n");
     const ToolRun run = check({name});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
     EXPECT_EQ(run.out.find('\x07'), std::string::npos);
+#ifndef _WIN32
     EXPECT_NE(run.out.find("two\\x0alines.cpp:2:1: error[syntax]"), std::string::npos) << run.out;
+#endif
     for (const std::string& line : lines(run.out))
         EXPECT_NE(line.rfind("lines.cpp:", 0), 0u) << "a forged line: " << line;
     const ToolRun bad = check({dir.file("no\x1bsuch.cpp")});

@@ -968,13 +968,18 @@ private:
         return f.readAll();
     }
 
-    static QByteArray readFile(const QString& file) {
+    // FILE, which must exist and not be a directory.
+    static QFileInfo existingFile(const QString& file) {
         const QFileInfo info(pathOf(file));
         if (!info.exists())
             fail(QStringLiteral("%1 does not exist").arg(file));
         if (info.isDir())
             fail(QStringLiteral("%1 is a directory").arg(file));
-        QFile f(info.filePath());
+        return info;
+    }
+
+    static QByteArray readFile(const QString& file) {
+        QFile f(existingFile(file).filePath());
         if (!f.open(QIODevice::ReadOnly))
             fail(QStringLiteral("cannot read %1: %2").arg(file, f.errorString()));
         return f.readAll();
@@ -1071,8 +1076,10 @@ private:
             records.overwriteAt(at, record);
     }
 
+    // The size as the file system gives it, without opening the file: a file that another
+    // holds open for itself (Windows' locks) has a size too.
     static void expectFileSize(const QString& file, qint64 expected) {
-        const qint64 seen = readFile(file).size();
+        const qint64 seen = existingFile(file).size();
         if (seen != expected)
             fail(
                 QStringLiteral("%1 holds %2 bytes, expected %3").arg(file).arg(seen).arg(expected));

@@ -134,9 +134,13 @@ void launch(Child& child, const SuiteOptions& options, const std::function<void(
                          }
                      });
     child.timer->setSingleShot(true);
-    QObject::connect(child.timer.get(), &QTimer::timeout, [&child] {
+    QObject::connect(child.timer.get(), &QTimer::timeout, [&child, finish] {
         child.timedOut = true;
         child.process->kill();
+        // Should the end of the killed process never be reported (seen under Wine), the
+        // suite goes on without it.
+        if (!child.process->waitForFinished(5000))
+            finish();
     });
     child.timer->start(options.timeoutSeconds * 1000);
     child.process->start();

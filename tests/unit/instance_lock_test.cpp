@@ -49,7 +49,8 @@ TEST_F(InstanceLockTest, ASecondCopyInTheSameDirectoryIsRefusedBeforeTouchingAny
     EXPECT_FALSE(EditorSession::open(second));
     ASSERT_EQ(second.messages.size(), 1);
     EXPECT_EQ(second.messages[0].toStdString(),
-              "Another copy of the program is already working in " + dir.path() +
+              "Another copy of the program is already working in " +
+                  QDir::currentPath().toStdString() +
                   ". It keeps its entries in the working files there, so this copy will "
                   "not start.");
     EXPECT_EQ(std::filesystem::file_size(dir.file("CfgInfoTemp.DAT")), 1280u);
@@ -121,7 +122,7 @@ TEST_F(InstanceLockTest, ALockThatCannotBeTakenKeepsTheProgramFromStarting) {
         EXPECT_FALSE(EditorSession::open(services));
         ASSERT_EQ(services.messages.size(), 1);
         const std::string message = services.messages[0].toStdString();
-        EXPECT_NE(message.find(dir.path()), std::string::npos) << message;
+        EXPECT_NE(message.find(QDir::currentPath().toStdString()), std::string::npos) << message;
         EXPECT_NE(message.find(c.reason), std::string::npos) << message;
         EXPECT_EQ(readBytes(dir.file("CfgInfoTemp.DAT")), "earlier run");
         EXPECT_FALSE(std::filesystem::exists(dir.file("CfgMusicTemp.DAT")));

@@ -148,7 +148,11 @@ TEST_F(MainWindowTest, APreviewTextOfAbsurdSizeIsRefused) {
     // The add-on name is missing, so the run leaves Temporary.cpp as another program left
     // it: a sparse file far larger than memory.
     const std::string temporary = window->paths().path(quorvex::store::WorkingFile::Temporary);
-    for (const std::uintmax_t size : {(std::uintmax_t{256} << 20) + 1, std::uintmax_t{1} << 40}) {
+    std::vector<std::uintmax_t> sizes = {(std::uintmax_t{256} << 20) + 1};
+#ifndef _WIN32 // mingw-w64's resize_file stops at 2 GB
+    sizes.push_back(std::uintmax_t{1} << 40);
+#endif
+    for (const std::uintmax_t size : sizes) {
         SCOPED_TRACE(size);
         std::filesystem::resize_file(temporary, size);
         services.messages.clear();
