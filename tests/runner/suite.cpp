@@ -190,6 +190,10 @@ int runSuite(const std::vector<ScenarioFile>& scenarios, const SuiteOptions& opt
     int running = 0;
     int passed = 0;
     int failed = 0;
+    // Wakes the wait below now and then: a wake-up that the system fails to give (seen
+    // under Wine) then costs half a second instead of the whole run.
+    QTimer tick;
+    tick.start(500);
     while (printed < children.size()) {
         while (running < options.jobs && next < children.size()) {
             ++running;
@@ -228,7 +232,9 @@ int runSuite(const std::vector<ScenarioFile>& scenarios, const SuiteOptions& opt
             child.timer.reset();
             child.dir.reset();
         }
-        if (printed < children.size())
+        // Waits only when nothing is ready: no child to launch and none to report.
+        const bool canLaunch = running < options.jobs && next < children.size();
+        if (printed < children.size() && !children[printed].done && !canLaunch)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     printLine(stdout, QStringLiteral("%1 passed, %2 failed").arg(passed).arg(failed));
