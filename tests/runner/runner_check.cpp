@@ -170,6 +170,7 @@ TEST(RunnerReport, KeepLeavesTheScenarioDirectoryAndNamesIt) {
     QFile kept(dir + QStringLiteral("/kept.txt"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << dir.toStdString();
     EXPECT_EQ(kept.readAll(), QByteArray("kept"));
+    kept.close(); // Windows removes no open file
     EXPECT_TRUE(QDir(dir).removeRecursively());
 }
 
