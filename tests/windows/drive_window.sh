@@ -33,6 +33,12 @@ wait_for() {
   return 1
 }
 shown() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+# Gives the keyboard to the window of that title. There is no window manager on the virtual
+# display, so the window that Windows makes active does not get X's keyboard by itself.
+focus() {
+  xdotool search --onlyvisible --name "^$1\$" windowfocus --sync >/dev/null 2>&1 || true
+  sleep 0.3
+}
 gone() { ! kill -0 "$1" 2>/dev/null; }
 keys() {
   xdotool key --clearmodifiers --delay 150 "$@"
@@ -74,6 +80,7 @@ before=$(ls -l --time-style=+%s.%N "$start")
 start_copy
 second=${started_copies[1]}
 if wait_for shown Quorvex; then
+  focus Quorvex
   keys Return
   wait_for gone "$second" || fail "the refused copy did not end"
 else
@@ -83,14 +90,14 @@ fi
 gone "$first" && fail "the first copy ended"
 
 # Help > the attribute reference: the menu bar by its key, Help is the fourth item.
-xdotool search --onlyvisible --name '^QUORVEX$' windowactivate --sync >/dev/null 2>&1 || true
+focus QUORVEX
 keys alt Right Right Right Down Return
 wait_for test -s "$work/browser.log" || fail "no help document reached the browser"
 grep -q 'Vantry.htm' "$work/browser.log" 2>/dev/null ||
   fail "the browser was given $(cat "$work/browser.log" 2>/dev/null) and not Vantry.htm"
 
 # A header with letters of the 8-bit code page, every section ticked, saved.
-xdotool search --onlyvisible --name '^QUORVEX$' windowactivate --sync >/dev/null 2>&1 || true
+focus QUORVEX
 typed "Café €5"
 keys Tab
 typed "TST_Pack"
@@ -101,10 +108,11 @@ keys F5
 saved="$start/Bücher Жук.CPP"
 keys ctrl+s
 if wait_for shown 'Save Config.CPP File'; then
+  focus 'Save Config.CPP File'
   keys ctrl+a
   typed "Bücher Жук"
   keys Return
-  wait_for shown Quorvex && keys Return
+  wait_for shown Quorvex && focus Quorvex && keys Return
 else
   fail "no save dialog"
 fi
@@ -124,10 +132,14 @@ else
 fi
 
 # New Config File, then File > Open Config File through Windows' dialog.
-keys ctrl+n Return
+focus QUORVEX
+keys ctrl+n
+wait_for shown Confirm && focus Confirm && keys Return # Create New Config File: yes
+focus QUORVEX
 keys alt Down Down Down Return
-keys Return # All data will be lost: yes
+wait_for shown Confirm && focus Confirm && keys Return # All data will be lost: yes
 if wait_for shown 'Open Config.CPP File'; then
+  focus 'Open Config.CPP File'
   keys ctrl+a
   typed "Bücher Жук.CPP"
   keys Return
@@ -135,6 +147,7 @@ else
   fail "no open dialog"
 fi
 sleep 2
+focus QUORVEX
 keys F5
 sleep 2
 if [ -f "$saved" ] && ! diff <(sed 2d "$saved") <(sed 2d "$start/Temporary.cpp") >/dev/null; then
