@@ -32,12 +32,25 @@ wait_for() {
   done
   return 1
 }
-shown() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
-# Gives the keyboard to the window of that title. There is no window manager on the virtual
-# display, so the window that Windows makes active does not get X's keyboard by itself.
+# The shown windows titled exactly TITLE (xdotool's own search ignores letter case, and
+# the main window is QUORVEX where a message box is quorvex).
+windows_titled() {
+  local id
+  for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+    [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && echo "$id"
+  done
+  return 0
+}
+shown() { [ -n "$(windows_titled "$1")" ]; }
+# Gives the keyboard to the window of that title: a click at X Y inside it (default 12 12,
+# the margin of a message box) makes it Windows' active window. There is no window manager
+# on the virtual display, and Wine sends the keys to the window it holds active.
 focus() {
-  xdotool search --onlyvisible --name "^$1\$" windowfocus --sync >/dev/null 2>&1 || true
-  sleep 0.3
+  local id
+  id=$(windows_titled "$1" | head -1)
+  [ -n "$id" ] || return 0
+  xdotool mousemove --window "$id" "${2:-12}" "${3:-12}" click 1 >/dev/null 2>&1 || true
+  sleep 0.5
 }
 gone() { ! kill -0 "$1" 2>/dev/null; }
 keys() {
@@ -79,8 +92,8 @@ done
 before=$(ls -l --time-style=+%s.%N "$start")
 start_copy
 second=${started_copies[1]}
-if wait_for shown Quorvex; then
-  focus Quorvex
+if wait_for shown quorvex; then
+  focus quorvex
   keys Return
   wait_for gone "$second" || fail "the refused copy did not end"
 else
@@ -90,14 +103,14 @@ fi
 gone "$first" && fail "the first copy ended"
 
 # Help > the attribute reference: the menu bar by its key, Help is the fourth item.
-focus QUORVEX
+focus QUORVEX 60 40
 keys alt Right Right Right Down Return
 wait_for test -s "$work/browser.log" || fail "no help document reached the browser"
 grep -q 'Vantry.htm' "$work/browser.log" 2>/dev/null ||
   fail "the browser was given $(cat "$work/browser.log" 2>/dev/null) and not Vantry.htm"
 
 # A header with letters of the 8-bit code page, every section ticked, saved.
-focus QUORVEX
+focus QUORVEX 60 40
 typed "Café €5"
 keys Tab
 typed "TST_Pack"
@@ -112,7 +125,7 @@ if wait_for shown 'Save Config.CPP File'; then
   keys ctrl+a
   typed "Bücher Жук"
   keys Return
-  wait_for shown Quorvex && focus Quorvex && keys Return
+  wait_for shown quorvex && focus quorvex && keys Return
 else
   fail "no save dialog"
 fi
@@ -132,10 +145,10 @@ else
 fi
 
 # New Config File, then File > Open Config File through Windows' dialog.
-focus QUORVEX
+focus QUORVEX 60 40
 keys ctrl+n
 wait_for shown Confirm && focus Confirm && keys Return # Create New Config File: yes
-focus QUORVEX
+focus QUORVEX 60 40
 keys alt Down Down Down Return
 wait_for shown Confirm && focus Confirm && keys Return # All data will be lost: yes
 if wait_for shown 'Open Config.CPP File'; then
@@ -147,7 +160,7 @@ else
   fail "no open dialog"
 fi
 sleep 2
-focus QUORVEX
+focus QUORVEX 60 40
 keys F5
 sleep 2
 if [ -f "$saved" ] && ! diff <(sed 2d "$saved") <(sed 2d "$start/Temporary.cpp") >/dev/null; then
