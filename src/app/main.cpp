@@ -31,7 +31,6 @@ void printToStartingConsole() {
 }
 
 int refuse(const quorvex::app::CommandLine& line) {
-    printToStartingConsole();
     std::fprintf(stderr, "quorvex: unknown argument '%s'\n\n%s", line.refused.c_str(),
                  quorvex::app::usageText().c_str());
     return kUsageError;
@@ -42,13 +41,13 @@ int main(int argc, char* argv[]) {
     using quorvex::app::CommandLine;
     // Answered before any window system is asked for, so it works without a display.
     const CommandLine line = quorvex::app::readCommandLine(argc, argv);
+    if (line.action != CommandLine::Action::Run)
+        printToStartingConsole();
     switch (line.action) {
     case CommandLine::Action::ShowHelp:
-        printToStartingConsole();
         std::fputs(quorvex::app::usageText().c_str(), stdout);
         return 0;
     case CommandLine::Action::ShowVersion:
-        printToStartingConsole();
         std::printf("quorvex %s\n", QUORVEX_VERSION);
         return 0;
     case CommandLine::Action::UsageError:
@@ -59,8 +58,10 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // Qt took the options it knows; whatever is left is no option of ours.
     if (const CommandLine rest = quorvex::app::leftOverArguments(argc, argv);
-        rest.action == CommandLine::Action::UsageError)
+        rest.action == CommandLine::Action::UsageError) {
+        printToStartingConsole();
         return refuse(rest);
+    }
     QApplication::setApplicationVersion(QStringLiteral(QUORVEX_VERSION));
     // Lets the desktop match the window to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvex.Quorvex"));

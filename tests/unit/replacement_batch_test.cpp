@@ -5,23 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 using quorvex::store::ReplacementBatch;
 using quorvex::store::StoreError;
-
-namespace {
-std::vector<std::string> namesIn(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-} // namespace
 
 // Every file gets its new content, written in pieces, and nothing else is left in the
 // folder; a file that was not there is made.

@@ -124,15 +124,6 @@ namespace {
 std::filesystem::perms permsOf(const std::string& path) {
     return std::filesystem::status(path).permissions();
 }
-
-// The names in a folder, so that a test sees anything a save left behind.
-std::vector<std::string> namesIn(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 } // namespace
 
 #ifndef _WIN32
