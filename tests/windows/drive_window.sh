@@ -20,9 +20,11 @@ rm -rf "$work"
 start="$work/Wörk 東京" # the folder the program starts in
 mkdir -p "$start"
 failures=0
+# A failure is reported with a picture of the screen as it was, in WORK/fail-N.png.
 fail() {
-  echo "FAIL: $*" >&2
   failures=$((failures + 1))
+  echo "FAIL: $* (the screen: $work/fail-$failures.png)" >&2
+  import -window root "$work/fail-$failures.png" 2>/dev/null || true
 }
 # Waits up to a minute for a condition.
 wait_for() {
@@ -53,6 +55,23 @@ focus() {
   sleep 0.5
 }
 gone() { ! kill -0 "$1" 2>/dev/null; }
+# Answers the message box of that title with its default button: waits for it, then gives
+# each window of that title the keyboard and presses Return until none is left. Fails when
+# no such box comes or it will not go.
+answer() {
+  wait_for shown "$1" || return 1
+  local id
+  for _ in 1 2 3 4 5; do
+    for id in $(windows_titled "$1"); do
+      xdotool mousemove --window "$id" 12 12 click 1 >/dev/null 2>&1 || true
+      sleep 0.3
+      xdotool key --clearmodifiers Return
+      sleep 1
+    done
+    shown "$1" || return 0
+  done
+  return 1
+}
 keys() {
   xdotool key --clearmodifiers --delay 150 "$@"
   sleep 1
@@ -61,6 +80,13 @@ typed() {
   xdotool type --clearmodifiers --delay 60 "$1"
   sleep 0.5
 }
+# Text outside ASCII arrives through the clipboard, as a paste: Wine does not follow the
+# keyboard map that xdotool changes for each such letter it types.
+pasted() {
+  printf '%s' "$1" | xclip -selection clipboard
+  sleep 0.3
+  keys ctrl+v
+}
 started_copies=()
 trap 'for p in "${started_copies[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT
 start_copy() {
@@ -68,13 +94,15 @@ start_copy() {
   started_copies+=($!)
 }
 
-# The default browser: Wine hands a document to the programs listed here.
+# The default browser: Wine hands a document to the programs listed here, once .htm is
+# known as a web page.
 cat >"$work/browser" <<'BROWSER'
 #!/bin/sh
 printf '%s\n' "$@" >>"$(dirname "$0")/browser.log"
 BROWSER
 chmod +x "$work/browser"
 wine reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /d "$work/browser" /f >/dev/null 2>&1
+wine reg add 'HKCR\.htm' /ve /d htmlfile /f >/dev/null 2>&1
 
 start_copy
 first=${started_copies[0]}
@@ -92,9 +120,7 @@ done
 before=$(ls -l --time-style=+%s.%N "$start")
 start_copy
 second=${started_copies[1]}
-if wait_for shown quorvex; then
-  focus quorvex
-  keys Return
+if answer quorvex; then
   wait_for gone "$second" || fail "the refused copy did not end"
 else
   fail "the second copy showed no message"
@@ -111,21 +137,24 @@ grep -q 'Vantry.htm' "$work/browser.log" 2>/dev/null ||
 
 # A header with letters of the 8-bit code page, every section ticked, saved.
 focus QUORVEX 60 40
-typed "Café €5"
+pasted "Café €5"
 keys Tab
 typed "TST_Pack"
-# Edit3, Edit4, Edit5, the preview, Edit7, then the six section switches.
-keys Tab Tab Tab Tab Tab Tab
+# Edit3, Edit4, then Edit5 (the required version), the preview, Edit7, then the six
+# section switches.
+keys Tab Tab Tab
+typed "1.85"
+keys Tab Tab Tab
 for _ in 1 2 3 4 5 6; do keys space Tab; done
 keys F5
 saved="$start/Bücher Жук.CPP"
 keys ctrl+s
 if wait_for shown 'Save Config.CPP File'; then
   focus 'Save Config.CPP File'
-  keys ctrl+a
-  typed "Bücher Жук"
+  keys Home shift+End # the name the dialog offers, replaced
+  pasted "Bücher Жук"
   keys Return
-  wait_for shown quorvex && focus quorvex && keys Return
+  answer quorvex || fail "the File : message was not shown or not answered"
 else
   fail "no save dialog"
 fi
@@ -147,14 +176,14 @@ fi
 # New Config File, then File > Open Config File through Windows' dialog.
 focus QUORVEX 60 40
 keys ctrl+n
-wait_for shown Confirm && focus Confirm && keys Return # Create New Config File: yes
+answer Confirm || fail "no question before a new config file"
 focus QUORVEX 60 40
 keys alt Down Down Down Return
-wait_for shown Confirm && focus Confirm && keys Return # All data will be lost: yes
+answer Confirm || fail "no question before opening"
 if wait_for shown 'Open Config.CPP File'; then
   focus 'Open Config.CPP File'
-  keys ctrl+a
-  typed "Bücher Жук.CPP"
+  keys Home shift+End # the name the dialog offers, replaced
+  pasted "Bücher Жук.CPP"
   keys Return
 else
   fail "no open dialog"
