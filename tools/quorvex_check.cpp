@@ -18,6 +18,9 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -140,6 +143,13 @@ std::vector<std::string> arguments(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // The check of a large config grows and frees tables of many megabytes; memory freed
+    // is kept for the next one rather than given back and faulted in again. The process
+    // ends after the check, which gives it all back.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20); // the most it takes
+#endif
     Format format = Format::Text;
     std::vector<std::string> files;
     std::vector<std::string> includeRoots;
