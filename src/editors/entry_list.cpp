@@ -5,10 +5,12 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QStyledItemDelegate>
 
 #include <map>
+#include <vector>
 
 namespace quorvex::editors {
 
@@ -53,6 +55,7 @@ public:
     // after the window has its fonts).
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == list_ && event->type() == QEvent::FontChange) {
+            advances_.clear();
             cleared();
             for (int i = 0; i < list_->count(); ++i)
                 added(list_->item(i)->text());
@@ -66,11 +69,33 @@ private:
         QString sample; // a name of this width
     };
 
-    int width(const QString& name) const { return list_->fontMetrics().horizontalAdvance(name); }
+    // The sum of the characters' advances, each character measured once per font: the
+    // names are text of the 8-bit code page, where this is the width shown to within the
+    // font's kerning, and a list of 100,000 names is filled without shaping each one. The
+    // widest name's item is then measured whole (sizeHint).
+    int width(const QString& name) {
+        if (advances_.empty())
+            advances_.assign(kMeasuredChars, -1);
+        const QFontMetrics metrics = list_->fontMetrics();
+        int sum = 0;
+        for (const QChar c : name) {
+            if (c.unicode() >= kMeasuredChars)
+                return metrics.horizontalAdvance(name);
+            int& advance = advances_[c.unicode()];
+            if (advance < 0)
+                advance = metrics.horizontalAdvance(c);
+            sum += advance;
+        }
+        return sum;
+    }
     int widest() const { return byWidth_.empty() ? -1 : byWidth_.rbegin()->first; }
+
+    // The characters of the code page (the highest is U+2122).
+    static constexpr char16_t kMeasuredChars = 0x2200;
 
     QListWidget* list_;
     std::map<int, Names> byWidth_; // names counted by their width in pixels
+    std::vector<int> advances_;    // by character, -1 until measured; empty for a new font
 };
 
 EntryList::EntryList(ListBox* list, store::RecordFile file, std::function<void()> changed)
