@@ -463,8 +463,8 @@ void TForm1::loadConfig(const generator::OpenedConfig& opened) {
     paths_.replaceAll([&](store::WorkingFile file, store::BlockWriter& out) {
         for (std::size_t s = 0; s < switches_.size(); ++s)
             if (switches_[s].file == file)
-                for (const store::Record& record : opened.entries[s])
-                    out.append(record.bytes());
+                opened.entries[s].forEach(
+                    [&](const store::Record& record) { out.append(record.bytes()); });
     });
     clearPreview();
     const generator::Header& h = opened.header;

@@ -106,7 +106,7 @@ void AttributeEntryPage::saveValue() {
     attributes_.saveValue();
 }
 
-void AttributeEntryPage::showEntries(std::span<const store::Record> records) {
+void AttributeEntryPage::showEntries(const store::RecordList& records) {
     reset();
     entries_.showRecords(records, setup_.nameField);
 }

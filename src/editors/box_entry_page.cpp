@@ -17,7 +17,7 @@ void BoxEntryPage::reset() {
     resetPage();
 }
 
-void BoxEntryPage::showEntries(std::span<const store::Record> records) {
+void BoxEntryPage::showEntries(const store::RecordList& records) {
     reset();
     entries_.showRecords(records, setup_.boxes.front().field);
 }

@@ -51,7 +51,7 @@ public:
     void reset() override;
     // Open Config File, once the working file holds the records: the page reset, its list
     // showing the name each record holds.
-    void showEntries(std::span<const store::Record> records) override;
+    void showEntries(const store::RecordList& records) override;
 
 protected:
     BoxEntryPage(Dialogs& dialogs, BoxEntryPageSetup setup);

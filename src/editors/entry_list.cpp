@@ -188,11 +188,11 @@ void EntryList::clearList() {
     list_->clear();
 }
 
-void EntryList::showRecords(std::span<const store::Record> records, std::size_t nameField) {
+void EntryList::showRecords(const store::RecordList& records, std::size_t nameField) {
     QStringList names;
     names.reserve(static_cast<qsizetype>(records.size()));
-    for (const store::Record& record : records)
-        names << fromBytes(record.text(nameField));
+    records.forEach(
+        [&](const store::Record& record) { names << fromBytes(record.text(nameField)); });
     clearList();
     for (const QString& name : names)
         names_->added(name);

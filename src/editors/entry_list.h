@@ -1,12 +1,12 @@
 #pragma once
 
 #include "store/record_file.h"
+#include "store/record_list.h"
 
 #include <QString>
 
 #include <functional>
 #include <optional>
-#include <span>
 #include <stdexcept>
 
 namespace quorvex::editors {
@@ -62,7 +62,7 @@ public:
     void clearList();
     // The list shows one item for each of `records`, named by field `nameField`, in place
     // of what it showed; the file already holds them. One step however many there are.
-    void showRecords(std::span<const store::Record> records, std::size_t nameField);
+    void showRecords(const store::RecordList& records, std::size_t nameField);
 
 private:
     void notifyChanged() const;

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "store/record.h"
+#include "store/record_list.h"
 
 #include <QObject>
 
 #include <functional>
-#include <span>
 
 namespace quorvex::editors {
 
@@ -16,7 +15,7 @@ class EntryPage : public QObject {
 public:
     virtual void reset() = 0;
     // The page reset, with one item for each record, in one step.
-    virtual void showEntries(std::span<const store::Record> records) = 0;
+    virtual void showEntries(const store::RecordList& records) = 0;
 
     // Runs `changed` after each write to the page's working file.
     void onEntriesChanged(std::function<void()> changed) { changed_ = std::move(changed); }

@@ -151,7 +151,7 @@ void VehiclePage::resetPage() {
         box->clear();
 }
 
-void VehiclePage::showEntries(std::span<const store::Record> records) {
+void VehiclePage::showEntries(const store::RecordList& records) {
     reset();
     vehicles_.showRecords(records, kEntryName);
 }

@@ -9,6 +9,7 @@
 #include "store/text_file.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -174,7 +175,7 @@ void skipLines(LineCursor& in, const auto& table) {
 // heading, and its body between the entry's braces, which `body` reads into the record.
 template <class Before, class Body>
 bool readEntries(Section section, const Heading& heading, LineCursor& in,
-                 std::vector<store::Record>& out, Before before, Body body) {
+                 store::RecordList& out, Before before, Body body) {
     while (!in.done() && in.peek() != kSectionClose) {
         if (!before(in))
             return false;
@@ -185,7 +186,7 @@ bool readEntries(Section section, const Heading& heading, LineCursor& in,
         in.skip();
         if (!in.take(kEntryOpen) || !body(in, r) || !in.take(kEntryClose))
             return false;
-        out.push_back(std::move(r));
+        out.push_back(r);
     }
     return in.take(kSectionClose);
 }
@@ -195,7 +196,7 @@ bool nothingBefore(LineCursor&) {
 }
 
 // Reads one section as its writer wrote it, from the line after its opening.
-bool readSection(Section section, LineCursor& in, std::vector<store::Record>& out) {
+bool readSection(Section section, LineCursor& in, store::RecordList& out) {
     switch (section) {
     case Section::Models: {
         const ShapedLines lines(kModelLines);
@@ -356,8 +357,12 @@ store::Record newEntry(Section section, std::string_view name, std::size_t type)
     return r;
 }
 
+bool mayBeAsWritten(std::string_view text) {
+    return text.starts_with(kCreatorComment);
+}
+
 bool readAsWritten(std::string_view text, OpenedConfig& out) {
-    if (!text.starts_with(kCreatorComment))
+    if (!mayBeAsWritten(text))
         return false;
     // The lines are views of the text; the records are written again and compared with
     // them as they come, so neither text is copied.
@@ -387,14 +392,20 @@ SectionRecords recordsOf(const OpenedConfig& opened) {
 }
 
 namespace {
-OpenedConfig readDocument(const config::Document& doc) {
+// Reads a parsed text; `withTree` parses it again with its tree when `doc` was parsed
+// without one and the text is not read as written.
+OpenedConfig readDocument(config::Document doc,
+                          const std::function<config::Document(std::string_view)>& withTree) {
     OpenedConfig out;
     out.problems = doc.diagnostics();
     if (doc.hasErrors())
         return out;
     out.loadable = true;
-    if (!reading::readAsWritten(doc.file(0).text(), out))
+    if (!reading::readAsWritten(doc.file(0).text(), out)) {
+        if (withTree)
+            doc = withTree(doc.file(0).text());
         reading::readTree(doc, out);
+    }
     // The check's findings and what was left out, in the order of the text.
     std::ranges::stable_sort(out.problems, [](const config::Diagnostic& a,
                                               const config::Diagnostic& b) {
@@ -417,7 +428,17 @@ OpenedConfig readDocument(const config::Document& doc) {
 OpenedConfig readConfig(std::string text, std::string fileName, const config::ReadFile& readFile) {
     config::ParseOptions options;
     options.readFile = readFile;
-    return readDocument(config::parseText(std::move(text), std::move(fileName), options));
+    // A text the program wrote is read from its lines: it is checked without building its
+    // tree (the diagnostics are the same, in a fraction of the memory), and parsed again
+    // with the tree only if its lines turn out not to be as written.
+    if (!reading::mayBeAsWritten(text))
+        return readDocument(config::parseText(std::move(text), std::move(fileName), options), {});
+    options.keepTree = false;
+    config::Document checked = config::parseText(std::move(text), fileName, options);
+    return readDocument(std::move(checked), [&](std::string_view written) {
+        options.keepTree = true;
+        return config::parseText(std::string(written), fileName, options);
+    });
 }
 
 OpenedConfig readConfigFile(const std::string& path) {

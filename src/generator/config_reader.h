@@ -13,7 +13,7 @@
 
 #include "config/diagnostic.h"
 #include "config/source.h"
-#include "store/record.h"
+#include "store/record_list.h"
 
 #include <array>
 #include <cstddef>
@@ -31,7 +31,7 @@ struct OpenedConfig {
     bool asWritten = false;
     Header header;                              // the creator comment stays empty
     std::array<bool, kSectionCount> sections{}; // present in the text, by Section
-    std::array<std::vector<store::Record>, kSectionCount> entries; // by Section, text order
+    std::array<store::RecordList, kSectionCount> entries; // by Section, text order
     // What the check found and, for a loadable text, what was left out (code NotLoaded),
     // in the order of the text.
     std::vector<config::Diagnostic> problems;

@@ -15,6 +15,9 @@ namespace quorvex::generator::reading {
 // character.
 store::Record newEntry(Section section, std::string_view name, std::size_t type);
 
+// Whether a text begins as the writers begin one, so that readAsWritten may take it.
+bool mayBeAsWritten(std::string_view text);
+
 // Reads a text line by line as the writers write it; true, with `out` filled, only when
 // the records read give the same lines when written again (the date line aside).
 bool readAsWritten(std::string_view text, OpenedConfig& out);

@@ -72,6 +72,10 @@ RecordSource memoryRecords(const std::vector<store::Record>& records) {
     };
 }
 
+RecordSource memoryRecords(const store::RecordList& records) {
+    return [&records](const RecordVisitor& visit) { records.forEach(visit); };
+}
+
 std::vector<std::string> checkHeader(const Header& header) {
     std::vector<std::string> messages;
     if (header.addonName.empty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/record.h"
+#include "store/record_list.h"
 #include "store/text_file.h"
 #include "store/working_files.h"
 
@@ -32,6 +33,7 @@ RecordSource fileRecords(const store::WorkingPaths& paths, store::WorkingFile fi
 SectionRecords fileRecords(const store::WorkingPaths& paths);
 // The records stay where they are: the vector must outlive the source.
 RecordSource memoryRecords(const std::vector<store::Record>& records);
+RecordSource memoryRecords(const store::RecordList& records);
 
 // What the run reads from the main window, already turned into 8-bit bytes.
 struct Header {

@@ -28,6 +28,7 @@ public:
 
 private:
     friend class RecordFile;
+    friend class RecordList;
     // A record that reads `bytes` where they lie, without copying them: a file read in
     // blocks hands its records on this way. The bytes must outlive it; a copy owns its own.
     static Record borrowing(const RecordLayout& layout, std::string_view bytes);

@@ -1,5 +1,6 @@
 #include "store/record.h"
 #include "store/record_layouts.h"
+#include "store/record_list.h"
 
 #include <gtest/gtest.h>
 
@@ -129,4 +130,42 @@ TEST(Record, NeighbouringFieldsStayApart) {
 TEST(Record, UnknownFieldNameIsRefused) {
     Record r(TSoundRec());
     EXPECT_THROW(r.setText("Armor", "1"), std::invalid_argument);
+}
+
+// A record list gives back every record byte for byte, whatever its fields hold: padding,
+// full fields, zeros between other bytes, a last byte that is not zero, long counts.
+TEST(RecordList, GivesBackEachRecordExactly) {
+    std::vector<Record> records;
+    records.emplace_back(TSoundRec()); // all zeros
+    Record named(TSoundRec());
+    named.setText("EntryName", "boom");
+    named.setText("Titles", std::string(255, 'T'));
+    records.push_back(named);
+    std::string pattern(TSoundRec().size(), '\0');
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = (i % 7 == 0 || (i > 300 && i < 700)) ? '\0' : static_cast<char>(i % 251 + 1);
+    pattern.back() = '\xff';
+    records.emplace_back(TSoundRec(), pattern);
+    records.emplace_back(TSoundRec(), std::string(TSoundRec().size(), '\x80'));
+
+    RecordList list;
+    for (const Record& r : records)
+        list.push_back(r);
+    ASSERT_EQ(list.size(), records.size());
+    std::size_t i = 0;
+    list.forEach([&](const Record& r) { EXPECT_EQ(r.bytes(), records[i++].bytes()) << i; });
+    EXPECT_EQ(i, records.size());
+    for (i = 0; i < records.size(); ++i)
+        EXPECT_EQ(list[i].bytes(), records[i].bytes()) << i;
+    i = 0;
+    for (const Record& r : list)
+        EXPECT_EQ(r.text("Titles"), records[i++].text("Titles"));
+
+    // A vehicle's record, 31 KB long, with one field set.
+    Record vehicle(TVehicleRec());
+    vehicle.setText("EntryName", "tank");
+    list = RecordList();
+    list.push_back(vehicle);
+    EXPECT_EQ(list[0].bytes(), vehicle.bytes());
+    EXPECT_THROW(list.push_back(Record(TSoundRec())), std::invalid_argument);
 }

@@ -1,0 +1,93 @@
+#include "record_list.h"
+
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+
+namespace quorvex::store {
+
+namespace {
+// Seven bits a byte, the lowest first; a set high bit says another byte follows.
+void putCount(std::string& out, std::size_t n) {
+    while (n >= 0x80) {
+        out.push_back(static_cast<char>((n & 0x7F) | 0x80));
+        n >>= 7;
+    }
+    out.push_back(static_cast<char>(n));
+}
+
+std::size_t takeCount(const char*& p) {
+    std::size_t n = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = static_cast<unsigned char>(*p++);
+        n |= std::size_t{byte & 0x7Fu} << shift;
+        if (byte < 0x80)
+            return n;
+    }
+}
+
+// The first byte from `at` that is not zero, or `end`: eight bytes at a time, as padding
+// comes in long runs.
+std::size_t firstNonZero(const char* bytes, std::size_t at, std::size_t end) {
+    for (; at + 8 <= end; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + at, 8);
+        if (word != 0)
+            break;
+    }
+    while (at < end && bytes[at] == 0)
+        ++at;
+    return at;
+}
+} // namespace
+
+void RecordList::push_back(const Record& record) {
+    if (!layout_)
+        layout_ = &record.layout();
+    else if (layout_->size() != record.layout().size())
+        throw std::invalid_argument("a record of another layout in a record list");
+    starts_.push_back(packed_.size());
+    const std::string_view bytes = record.bytes();
+    const char* b = bytes.data();
+    const std::size_t n = bytes.size();
+    std::size_t at = 0;
+    while (at < n) {
+        const std::size_t kept = firstNonZero(b, at, n);
+        std::size_t end = kept;
+        while (end < n && b[end] != 0)
+            ++end;
+        putCount(packed_, kept - at);
+        putCount(packed_, end - kept);
+        packed_.append(b + kept, end - kept);
+        at = end;
+    }
+}
+
+void RecordList::unpack(std::size_t index, std::string& bytes) const {
+    const std::size_t n = layout_->size();
+    bytes.assign(n, '\0');
+    const char* p = packed_.data() + starts_.at(index);
+    for (std::size_t at = 0; at < n;) {
+        at += takeCount(p);
+        const std::size_t kept = takeCount(p);
+        std::memcpy(bytes.data() + at, p, kept);
+        p += kept;
+        at += kept;
+    }
+}
+
+Record RecordList::operator[](std::size_t index) const {
+    std::string bytes;
+    unpack(index, bytes);
+    return Record(*layout_, std::move(bytes));
+}
+
+void RecordList::forEach(const std::function<void(const Record&)>& visit) const {
+    std::string bytes; // one buffer for every record
+    for (std::size_t i = 0; i < starts_.size(); ++i) {
+        unpack(i, bytes);
+        visit(Record::borrowing(*layout_, bytes));
+    }
+}
+
+} // namespace quorvex::store

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "record.h"
+
+#include <cstddef>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace quorvex::store {
+
+// Records of one layout held in memory in the order they were added, each kept without
+// the zero bytes that pad its fields: a text of 100,000 sounds reads back into 125 MB of
+// records, nine tenths of them padding. Each record is handed out whole again.
+class RecordList {
+public:
+    // Adds a copy of `record`; every record of a list has the same layout.
+    void push_back(const Record& record);
+    std::size_t size() const { return starts_.size(); }
+    bool empty() const { return starts_.empty(); }
+
+    // A copy of the record at `index`.
+    Record operator[](std::size_t index) const;
+    // Hands each record to `visit` in order; the record given lives only during its call.
+    void forEach(const std::function<void(const Record&)>& visit) const;
+
+    // Walks the records as copies, for a range-for.
+    class Iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = Record;
+        using difference_type = std::ptrdiff_t;
+        Iterator(const RecordList* list, std::size_t index) : list_(list), index_(index) {}
+        Record operator*() const { return (*list_)[index_]; }
+        Iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        bool operator==(const Iterator& other) const { return index_ == other.index_; }
+
+    private:
+        const RecordList* list_;
+        std::size_t index_;
+    };
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, size()}; }
+
+private:
+    // Unpacks the record at `index` into `bytes`, the layout's size.
+    void unpack(std::size_t index, std::string& bytes) const;
+
+    const RecordLayout* layout_ = nullptr; // of the first record added
+    // Each record: pairs of (zero bytes skipped, bytes kept) as two variable-length counts,
+    // each pair followed by the bytes it keeps, until the record's size is reached.
+    std::string packed_;
+    std::vector<std::size_t> starts_; // where each record begins in packed_
+};
+
+} // namespace quorvex::store
