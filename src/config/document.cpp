@@ -17,6 +17,7 @@ constexpr std::size_t kMaxText = 0x7FFFFFFFu; // offsets are 32 bits wide
 } // namespace
 
 struct Document::Data {
+    std::string givenText; // a text handed over as a string, read where it lies
     SourceFiles files;
     Expansion expansion;
     std::unique_ptr<SourceMap> map;
@@ -65,9 +66,13 @@ ReadError::ReadError(std::string path, const std::string& reason)
     : std::runtime_error("cannot read " + path + ": " + reason), path_(std::move(path)) {}
 
 Document Document::parse(TextBuffer text, std::string fileName, const ParseOptions& options) {
+    return parse(std::make_unique<Data>(), std::move(text), std::move(fileName), options);
+}
+
+Document Document::parse(std::unique_ptr<Data> data, TextBuffer text, std::string fileName,
+                         const ParseOptions& options) {
     if (text.size() > kMaxText)
         throw ReadError(fileName, "file too large");
-    auto data = std::make_unique<Data>();
     data->files.push_back(std::make_unique<SourceFile>(std::move(fileName), std::move(text)));
     Reporter reporter(data->files);
 
@@ -89,7 +94,11 @@ Document Document::parse(TextBuffer text, std::string fileName, const ParseOptio
 }
 
 Document parseText(std::string text, std::string fileName, const ParseOptions& options) {
-    return Document::parse(TextBuffer(text), std::move(fileName), options);
+    // The document keeps the string and reads it without a copy.
+    auto data = std::make_unique<Document::Data>();
+    data->givenText = std::move(text);
+    TextBuffer borrowed = TextBuffer::borrowing(data->givenText);
+    return Document::parse(std::move(data), std::move(borrowed), std::move(fileName), options);
 }
 
 Document parseFile(const std::string& path, const ParseOptions& options) {

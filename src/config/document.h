@@ -71,6 +71,8 @@ private:
     struct Data;
     explicit Document(std::unique_ptr<Data> data);
     static Document parse(TextBuffer text, std::string fileName, const ParseOptions& options);
+    static Document parse(std::unique_ptr<Data> data, TextBuffer text, std::string fileName,
+                          const ParseOptions& options);
     friend Document parseText(std::string text, std::string fileName, const ParseOptions& options);
     friend Document parseFile(const std::string& path, const ParseOptions& options);
     friend std::vector<Diagnostic> checkText(std::string_view text, std::string_view fileName,
