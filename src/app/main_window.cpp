@@ -463,8 +463,7 @@ void TForm1::loadConfig(const generator::OpenedConfig& opened) {
     paths_.replaceAll([&](store::WorkingFile file, store::BlockWriter& out) {
         for (std::size_t s = 0; s < switches_.size(); ++s)
             if (switches_[s].file == file)
-                opened.entries[s].forEach(
-                    [&](const store::Record& record) { out.append(record.bytes()); });
+                opened.entries[s].writeTo(out);
     });
     clearPreview();
     const generator::Header& h = opened.header;

@@ -63,31 +63,39 @@ void RecordList::push_back(const Record& record) {
     }
 }
 
-void RecordList::unpack(std::size_t index, std::string& bytes) const {
+void RecordList::unpack(std::size_t index, char* bytes) const {
     const std::size_t n = layout_->size();
-    bytes.assign(n, '\0');
     const char* p = packed_.data() + starts_.at(index);
     for (std::size_t at = 0; at < n;) {
-        at += takeCount(p);
+        const std::size_t zeros = takeCount(p);
+        std::memset(bytes + at, 0, zeros);
+        at += zeros;
         const std::size_t kept = takeCount(p);
-        std::memcpy(bytes.data() + at, p, kept);
+        std::memcpy(bytes + at, p, kept);
         p += kept;
         at += kept;
     }
 }
 
 Record RecordList::operator[](std::size_t index) const {
-    std::string bytes;
-    unpack(index, bytes);
+    std::string bytes(layout_->size(), '\0');
+    unpack(index, bytes.data());
     return Record(*layout_, std::move(bytes));
 }
 
 void RecordList::forEach(const std::function<void(const Record&)>& visit) const {
-    std::string bytes; // one buffer for every record
+    if (empty())
+        return;
+    std::string bytes(layout_->size(), '\0'); // one buffer for every record
     for (std::size_t i = 0; i < starts_.size(); ++i) {
-        unpack(i, bytes);
+        unpack(i, bytes.data());
         visit(Record::borrowing(*layout_, bytes));
     }
+}
+
+void RecordList::writeTo(BlockWriter& out) const {
+    for (std::size_t i = 0; i < starts_.size(); ++i)
+        unpack(i, out.room(layout_->size()));
 }
 
 } // namespace quorvex::store

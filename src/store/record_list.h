@@ -1,5 +1,6 @@
 #pragma once
 
+#include "block_writer.h"
 #include "record.h"
 
 #include <cstddef>
@@ -24,6 +25,8 @@ public:
     Record operator[](std::size_t index) const;
     // Hands each record to `visit` in order; the record given lives only during its call.
     void forEach(const std::function<void(const Record&)>& visit) const;
+    // Writes every record whole, one after another, as a record file holds them.
+    void writeTo(BlockWriter& out) const;
 
     // Walks the records as copies, for a range-for.
     class Iterator {
@@ -47,8 +50,8 @@ public:
     Iterator end() const { return {this, size()}; }
 
 private:
-    // Unpacks the record at `index` into `bytes`, the layout's size.
-    void unpack(std::size_t index, std::string& bytes) const;
+    // Unpacks the record at `index` into the layout's size of bytes at `bytes`.
+    void unpack(std::size_t index, char* bytes) const;
 
     const RecordLayout* layout_ = nullptr; // of the first record added
     // Each record: pairs of (zero bytes skipped, bytes kept) as two variable-length counts,
