@@ -55,11 +55,11 @@ Position Document::position(const Span& span) const {
 }
 
 std::string_view Document::written(const Span& span) const {
-    return data_->map->written(span);
+    return data_->map ? data_->map->written(span) : std::string_view();
 }
 
 Span Document::spelling(std::size_t offset) const {
-    return data_->map->spelling(offset);
+    return data_->map ? data_->map->spelling(offset) : Span{};
 }
 
 ReadError::ReadError(std::string path, const std::string& reason)
@@ -82,6 +82,11 @@ Document Document::parse(std::unique_ptr<Data> data, TextBuffer text, std::strin
     data->expansion = Preprocessor(data->files, reporter, *files, resolver).run(0);
     data->map = std::make_unique<SourceMap>(data->files, data->expansion.segments);
     data->root = Parser(data->expansion.text, *data->map, reporter, options.keepTree).parse();
+    if (!options.keepTree) {
+        // Without a tree nothing reads the expanded text again: it goes at once.
+        data->map.reset();
+        data->expansion = {};
+    }
 
     data->errors = reporter.hasErrors();
     data->diagnostics = reporter.take();

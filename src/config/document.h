@@ -27,9 +27,9 @@ struct ParseOptions {
     std::vector<std::string> includeRoots;
     // What wrote each line of the checked text; diagnostics on those lines name it.
     const Origins* origins = nullptr;
-    // Without it the document keeps no tree and no spans: each statement is checked and
-    // dropped, so that large files are checked fast and in little memory. The diagnostics
-    // are the same.
+    // Without it the document keeps no tree, no spans and no expanded text: each
+    // statement is checked and dropped, so that large files are checked fast and in
+    // little memory. The diagnostics are the same.
     bool keepTree = true;
 };
 

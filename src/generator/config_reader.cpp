@@ -19,19 +19,24 @@ namespace quorvex::generator {
 
 namespace {
 
-// The lines of a text, taken one at a time from the first.
+// The lines of a text, taken one at a time from the first, found as they are taken: a
+// line ends at CR LF, LF or CR, and an empty text is one empty line (as store::lineViews
+// splits a text). A copy goes on from where the original stands.
 class LineCursor {
 public:
-    explicit LineCursor(const std::vector<std::string_view>& lines) : lines_(lines) {}
+    explicit LineCursor(std::string_view text) : text_(text) {
+        if (!text.empty())
+            load(0);
+    }
 
-    bool done() const { return at_ == lines_.size(); }
-    std::string_view peek() const { return done() ? std::string_view() : lines_[at_]; }
+    bool done() const { return done_; }
+    std::string_view peek() const { return line_; }
 
     // Takes the next line when it is exactly `line`.
     bool take(std::string_view line) {
-        if (done() || lines_[at_] != line)
+        if (done_ || line_ != line)
             return false;
-        ++at_;
+        skip();
         return true;
     }
     bool takeAll(std::span<const std::string_view> lines) {
@@ -40,27 +45,48 @@ public:
                 return false;
         return true;
     }
-    void skip() { ++at_; }
+    void skip() { load(next_); }
 
 private:
-    const std::vector<std::string_view>& lines_;
-    std::size_t at_ = 0;
+    void load(std::size_t start) {
+        line_ = {};
+        if (start >= text_.size()) {
+            done_ = true;
+            return;
+        }
+        const std::size_t end = text_.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            line_ = text_.substr(start);
+            next_ = text_.size();
+            return;
+        }
+        line_ = text_.substr(start, end - start);
+        next_ = end + ((text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n')
+                           ? 2
+                           : 1);
+    }
+
+    std::string_view text_;
+    std::string_view line_; // the next line
+    std::size_t next_ = 0;  // where the line after it starts
+    bool done_ = false;
 };
 
 // Takes the lines of a text as they are written and compares each, piece by piece, with
 // the next line of an expected text, keeping none of them.
 class SameLines : public store::LineSink {
 public:
-    explicit SameLines(std::span<const std::string_view> expected) : expected_(expected) {}
+    explicit SameLines(std::string_view expected) : expected_(expected) {}
 
     using store::LineSink::line;
     void line(std::string_view text) override { line(std::span(&text, 1)); }
     void line(std::span<const std::string_view> pieces) override {
-        if (!same_ || at_ == expected_.size()) {
+        if (!same_ || expected_.done()) {
             same_ = false;
             return;
         }
-        std::string_view rest = expected_[at_++];
+        std::string_view rest = expected_.peek();
+        expected_.skip();
         for (const std::string_view piece : pieces) {
             if (!rest.starts_with(piece)) {
                 same_ = false;
@@ -71,11 +97,10 @@ public:
         same_ = rest.empty();
     }
     // Whether every expected line came, and nothing else.
-    bool allSame() const { return same_ && at_ == expected_.size(); }
+    bool allSame() const { return same_ && expected_.done(); }
 
 private:
-    std::span<const std::string_view> expected_;
-    std::size_t at_ = 0;
+    LineCursor expected_;
     bool same_ = true;
 };
 
@@ -267,9 +292,8 @@ bool readSection(Section section, LineCursor& in, store::RecordList& out) {
 
 // The text as the writers wrote it, line by line; nothing when a line is not where and
 // how they write it. What is read must then pass the writers again unchanged.
-std::optional<GenerationInput> readLines(const std::vector<std::string_view>& lines,
-                                         OpenedConfig& out) {
-    LineCursor in(lines);
+std::optional<GenerationInput> readLines(std::string_view text, OpenedConfig& out) {
+    LineCursor in(text);
     GenerationInput input;
     if (!in.take(kCreatorComment))
         return std::nullopt;
@@ -364,14 +388,13 @@ bool mayBeAsWritten(std::string_view text) {
 bool readAsWritten(std::string_view text, OpenedConfig& out) {
     if (!mayBeAsWritten(text))
         return false;
-    // The lines are views of the text; the records are written again and compared with
-    // them as they come, so neither text is copied.
-    const std::vector<std::string_view> lines = store::lineViews(text);
+    // The lines are found in the text as they are read; the records are written again and
+    // compared with them as they come, so neither text is copied.
     OpenedConfig read;
-    const auto input = readLines(lines, read);
+    const auto input = readLines(text, read);
     if (!input)
         return false;
-    SameLines again(lines);
+    SameLines again(text);
     writeConfig(*input, recordsOf(read), again);
     if (!again.allSame())
         return false;
