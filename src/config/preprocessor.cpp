@@ -44,6 +44,11 @@ bool isIdentifier(std::string_view text) {
 } // namespace
 
 LogicalText::LogicalText(std::string_view physical) : text_(physical) {
+    // Most texts have no continuation at all, which a search for a backslash before a line
+    // end tells at the speed of memchr.
+    if (physical.find("\\\n") == std::string_view::npos &&
+        physical.find("\\\r\n") == std::string_view::npos)
+        return;
     // One pass over the line ends, eight bytes at a time: a path full of backslashes
     // costs nothing, and only a line end with a backslash before it is looked at.
     const std::size_t n = physical.size();
