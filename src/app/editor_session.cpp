@@ -18,23 +18,23 @@ EditorSession::~EditorSession() {
 }
 
 std::unique_ptr<EditorSession> EditorSession::open(Services& services) {
+    // Shown in the messages below as the program's other messages show paths, with forward
+    // slashes everywhere.
     const QString dir = QDir::currentPath();
     std::unique_ptr<EditorSession> session(
         new EditorSession(QDir(dir).filePath(QString::fromLatin1(kLockName))));
-    // Shown as the program's other messages show paths, with forward slashes everywhere.
-    const QString& shownDir = dir;
     switch (session->lock_.take()) {
     case store::DirectoryLock::Result::Taken:
         break;
     case store::DirectoryLock::Result::HeldElsewhere:
         services.message(QStringLiteral("Another copy of the program is already working in ") +
-                         shownDir +
+                         dir +
                          QStringLiteral(". It keeps its entries in the working files there, "
                                         "so this copy will not start."));
         return nullptr;
     case store::DirectoryLock::Result::Unavailable:
         // Without the lock nothing keeps a second copy from emptying this one's files.
-        services.message(QStringLiteral("The program cannot lock the folder ") + shownDir +
+        services.message(QStringLiteral("The program cannot lock the folder ") + dir +
                          QStringLiteral(" for itself (") + QString::fromLatin1(kLockName) +
                          QStringLiteral(": ") + QString::fromUtf8(session->lock_.reason()) +
                          QStringLiteral("). Without the lock a second copy could empty its "

@@ -19,9 +19,8 @@ namespace quorvex::generator {
 
 namespace {
 
-// The lines of a text, taken one at a time from the first, found as they are taken: a
-// line ends at CR LF, LF or CR, and an empty text is one empty line (as store::lineViews
-// splits a text). A copy goes on from where the original stands.
+// The lines of a text as store::lineViews splits it, taken one at a time from the first
+// and found as they are taken. A copy goes on from where the original stands.
 class LineCursor {
 public:
     explicit LineCursor(std::string_view text) : text_(text) {
@@ -49,21 +48,14 @@ public:
 
 private:
     void load(std::size_t start) {
-        line_ = {};
         if (start >= text_.size()) {
+            line_ = {};
             done_ = true;
             return;
         }
-        const std::size_t end = text_.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            line_ = text_.substr(start);
-            next_ = text_.size();
-            return;
-        }
-        line_ = text_.substr(start, end - start);
-        next_ = end + ((text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n')
-                           ? 2
-                           : 1);
+        const store::LineAt at = store::lineAt(text_, start);
+        line_ = at.line;
+        next_ = at.next;
     }
 
     std::string_view text_;
@@ -454,14 +446,14 @@ OpenedConfig readConfig(std::string text, std::string fileName, const config::Re
     // A text the program wrote is read from its lines: it is checked without building its
     // tree (the diagnostics are the same, in a fraction of the memory), and parsed again
     // with the tree only if its lines turn out not to be as written.
-    if (!reading::mayBeAsWritten(text))
-        return readDocument(config::parseText(std::move(text), std::move(fileName), options), {});
-    options.keepTree = false;
-    config::Document checked = config::parseText(std::move(text), fileName, options);
-    return readDocument(std::move(checked), [&](std::string_view written) {
-        options.keepTree = true;
-        return config::parseText(std::string(written), fileName, options);
-    });
+    options.keepTree = !reading::mayBeAsWritten(text);
+    std::function<config::Document(std::string_view)> withTree;
+    if (!options.keepTree)
+        withTree = [&](std::string_view written) {
+            options.keepTree = true;
+            return config::parseText(std::string(written), fileName, options);
+        };
+    return readDocument(config::parseText(std::move(text), fileName, options), withTree);
 }
 
 OpenedConfig readConfigFile(const std::string& path) {

@@ -86,18 +86,20 @@ std::vector<std::string> splitLines(std::string_view text) {
     return {views.begin(), views.end()};
 }
 
+LineAt lineAt(std::string_view text, std::size_t start) {
+    const std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos)
+        return {text.substr(start), text.size()};
+    const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+    return {text.substr(start, end - start), end + (crlf ? 2 : 1)};
+}
+
 std::vector<std::string_view> lineViews(std::string_view text) {
     std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(start));
-            return lines;
-        }
-        lines.emplace_back(text.substr(start, end - start));
-        start =
-            end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+    for (std::size_t start = 0; start < text.size();) {
+        const LineAt at = lineAt(text, start);
+        lines.push_back(at.line);
+        start = at.next;
     }
     if (lines.empty())
         lines.emplace_back();

@@ -91,5 +91,13 @@ std::vector<std::string> readTextLines(const std::string& path);
 std::vector<std::string> splitLines(std::string_view text);
 // The same lines as views into `text`, which must outlive them.
 std::vector<std::string_view> lineViews(std::string_view text);
+// The line of `text` that begins at `start` (before its end), without its line end, and
+// where the line after it begins: the one step that lineViews repeats, for a reader that
+// takes the lines one at a time.
+struct LineAt {
+    std::string_view line;
+    std::size_t next;
+};
+LineAt lineAt(std::string_view text, std::size_t start);
 
 } // namespace quorvex::store

@@ -22,18 +22,10 @@ fail() {
 }
 
 . "$root/scripts/wine-env.sh"
+. "$here/wait_for.sh"
 xvfb_start
 wine_start "$scratch/wine"
 windows_path() { wine cmd /c "echo $1" 2>/dev/null | tr -d '\r'; }
-# Waits up to two minutes for a condition. (Wine's server stays up for the whole script, so
-# waiting for it to end would never return.)
-wait_for() {
-  for _ in $(seq 600); do
-    "$@" && return 0
-    sleep 0.2
-  done
-  return 1
-}
 
 # Runs PROGRAM ARGS... from the folder "elsewhere"; prints its output without CR.
 run() { (cd "$scratch/elsewhere" && wine "$@" 2>/dev/null | tr -d '\r'); }
@@ -77,9 +69,11 @@ wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quorvex
 if [ -f "$programs/quorvex.exe" ]; then
   check_programs "$programs" installed
   "$here/drive_window.sh" "$programs/quorvex.exe" "$scratch/window" || fail "the installed window"
-  # The uninstaller runs from a copy of itself in the temporary folder and returns at once.
+  # The uninstaller runs from a copy of itself in the temporary folder and returns at once;
+  # what it removes is waited for (Wine's server stays up for the whole check, so waiting
+  # for it to end would never return).
   wine "$programs/Uninstall.exe" /S
-  wait_for test ! -e "$programs" || fail "the uninstaller left $(ls "$programs")"
+  WAIT_SECONDS=120 wait_for test ! -e "$programs" || fail "the uninstaller left $(ls "$programs")"
   sleep 1
   [ ! -e "$menu/Quorvex.lnk" ] || fail "the uninstaller left the Start menu entry"
   wine reg query "$key" >/dev/null 2>&1 && fail "the uninstaller left its registry key"

@@ -26,14 +26,7 @@ fail() {
   echo "FAIL: $* (the screen: $work/fail-$failures.png)" >&2
   import -window root "$work/fail-$failures.png" 2>/dev/null || true
 }
-# Waits up to a minute for a condition.
-wait_for() {
-  for _ in $(seq 300); do
-    "$@" && return 0
-    sleep 0.2
-  done
-  return 1
-}
+. "$(dirname "$0")/wait_for.sh"
 # The shown windows titled exactly TITLE (xdotool's own search ignores letter case, and
 # the main window is QUORVEX where a message box is quorvex).
 windows_titled() {
@@ -44,14 +37,18 @@ windows_titled() {
   return 0
 }
 shown() { [ -n "$(windows_titled "$1")" ]; }
-# Gives the keyboard to the window of that title: a click at X Y inside it (default 12 12,
-# the margin of a message box) makes it Windows' active window. There is no window manager
-# on the virtual display, and Wine sends the keys to the window it holds active.
+# Gives the keyboard to window ID: a click at X Y inside it (default 12 12, the margin of a
+# message box) makes it Windows' active window. There is no window manager on the virtual
+# display, and Wine sends the keys to the window it holds active.
+click_in() {
+  xdotool mousemove --window "$1" "${2:-12}" "${3:-12}" click 1 >/dev/null 2>&1 || true
+}
+# The same for the first window titled TITLE, at X Y.
 focus() {
   local id
   id=$(windows_titled "$1" | head -1)
   [ -n "$id" ] || return 0
-  xdotool mousemove --window "$id" "${2:-12}" "${3:-12}" click 1 >/dev/null 2>&1 || true
+  click_in "$id" "${2:-12}" "${3:-12}"
   sleep 0.5
 }
 gone() { ! kill -0 "$1" 2>/dev/null; }
@@ -63,7 +60,7 @@ answer() {
   local id
   for _ in 1 2 3 4 5; do
     for id in $(windows_titled "$1"); do
-      xdotool mousemove --window "$id" 12 12 click 1 >/dev/null 2>&1 || true
+      click_in "$id"
       sleep 0.3
       xdotool key --clearmodifiers Return
       sleep 1
