@@ -215,7 +215,7 @@ std::uint32_t BaseLookup::add(std::uint32_t scope, std::string_view name, std::s
     const auto id = static_cast<std::uint32_t>(classes_.size());
     classes_.push_back({name, scope, baseClass});
     if (classes_.size() * 2 > members_.size()) {
-        std::vector<Slot> old(members_.size() * 2, Slot{0, kNone});
+        LargeTable<Slot> old(members_.size() * 2, Slot{0, kNone});
         old.swap(members_);
         for (const Slot& slot : old)
             if (slot.id != kNone)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "large_table.h"
 #include "reporter.h"
 #include "source_map.h"
 #include "tree.h"
@@ -53,8 +54,8 @@ private:
     std::string_view text_;
     const SourceMap& map_;
     Reporter& reporter_;
-    std::vector<Seen> seen_;
-    std::vector<Slot> slots_; // open addressing into seen_, once it grows
+    LargeTable<Seen> seen_;
+    LargeTable<Slot> slots_; // open addressing into seen_, once it grows
 };
 
 // The classes read so far, to find a base class as the game finds it: among the classes
@@ -92,8 +93,8 @@ private:
     std::uint32_t find(std::uint32_t scope, std::string_view name) const;
     void place(std::uint32_t key, std::uint32_t id);
 
-    std::vector<Class> classes_;
-    std::vector<Slot> members_; // open addressing by (scope, name); a power of two long
+    LargeTable<Class> classes_;
+    LargeTable<Slot> members_; // open addressing by (scope, name); a power of two long
 };
 
 } // namespace quorvex::config

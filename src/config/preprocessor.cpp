@@ -43,14 +43,49 @@ bool isIdentifier(std::string_view text) {
 
 } // namespace
 
+namespace {
+
+// Eight bytes at a time: a high bit in each byte of `word` that equals `c`, exactly.
+inline std::uint64_t bytesEqual(std::uint64_t word, unsigned char c) {
+    constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7Full;
+    const std::uint64_t x = word ^ (0x0101010101010101ull * c);
+    return ~(((x & kLows) + kLows) | x | kLows);
+}
+
+// Where the first backslash right before a line end (LF or CR) is, or npos. One pass
+// eight bytes at a time, whatever the text holds: a path full of backslashes costs the
+// same as any other text.
+std::size_t firstContinuation(std::string_view text) {
+    const std::size_t n = text.size();
+    const char* base = text.data();
+    std::size_t p = 0;
+    std::uint64_t carry = 0; // the last byte of the word before was a backslash
+    for (; p + 8 <= n; p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, base + p, 8);
+        const std::uint64_t slashes = bytesEqual(word, '\\');
+        const std::uint64_t ends = bytesEqual(word, '\n') | bytesEqual(word, '\r');
+        // A line-end byte whose byte before is a backslash (bytes in memory order).
+        const std::uint64_t after = ((slashes << 8) | carry) & ends;
+        if (after != 0)
+            return p + static_cast<std::size_t>(std::countr_zero(after)) / 8 - 1;
+        carry = slashes >> 56;
+    }
+    for (p = p == 0 ? 0 : p - 1; p + 1 < n; ++p)
+        if (base[p] == '\\' && (base[p + 1] == '\n' || base[p + 1] == '\r'))
+            return p;
+    return std::string_view::npos;
+}
+
+} // namespace
+
 LogicalText::LogicalText(std::string_view physical) : text_(physical) {
-    // Most texts have no continuation at all, which a search for a backslash before a line
-    // end tells at the speed of memchr.
-    if (physical.find("\\\n") == std::string_view::npos &&
-        physical.find("\\\r\n") == std::string_view::npos)
+    // Most texts have no continuation at all.
+    const std::size_t first = firstContinuation(physical);
+    if (first == std::string_view::npos)
         return;
-    // One pass over the line ends, eight bytes at a time: a path full of backslashes
-    // costs nothing, and only a line end with a backslash before it is looked at.
+    // From the first one on, each line end is looked at, eight bytes at a time, and
+    // only one with a backslash before it does anything.
     const std::size_t n = physical.size();
     const char* base = physical.data();
     std::size_t from = 0;
@@ -73,19 +108,12 @@ LogicalText::LogicalText(std::string_view physical) : text_(physical) {
         splices_.emplace_back(static_cast<std::uint32_t>(joined_.size()), removed);
         from = at + 1;
     };
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-    std::size_t p = 0;
+    std::size_t p = first;
     for (; p + 8 <= n; p += 8) {
         std::uint64_t word;
         std::memcpy(&word, base + p, 8);
-        const std::uint64_t x = word ^ (kOnes * '\n');
-        // A high bit for each byte that may be a line end (the bytes are checked again).
-        for (std::uint64_t ends = (x - kOnes) & ~x & kHighs; ends != 0; ends &= ends - 1) {
-            const std::size_t i = p + static_cast<std::size_t>(std::countr_zero(ends)) / 8;
-            if (base[i] == '\n')
-                lineEnd(i);
-        }
+        for (std::uint64_t ends = bytesEqual(word, '\n'); ends != 0; ends &= ends - 1)
+            lineEnd(p + static_cast<std::size_t>(std::countr_zero(ends)) / 8);
     }
     for (; p < n; ++p)
         if (base[p] == '\n')
@@ -252,6 +280,7 @@ void Preprocessor::processFile(std::uint32_t file, int depth) {
                 if (!expandCall(file, begin, p, resume, tokens))
                     break;
                 emitTokens(tokens, site_);
+                made_.clear(); // the call's made text is in the expansion now
                 p = resume;
                 flushFrom = p;
             }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "include_files.h"
+#include "large_table.h"
 #include "lexer.h"
 #include "reporter.h"
 #include "text_buffer.h"
@@ -27,7 +28,7 @@ struct Segment {
 
 struct Expansion {
     TextBuffer text;
-    std::vector<Segment> segments;
+    LargeTable<Segment> segments;
 };
 
 // The text of a file with its line continuations (a backslash right before a line end)
@@ -104,7 +105,7 @@ private:
     FileSource& fileSource_;
     IncludeResolver& resolver_;
     std::deque<LogicalText> logical_; // by file index
-    std::deque<std::string> made_;    // text of tokens made by `#` and `##`
+    std::deque<std::string> made_;    // text of tokens made by `#` and `##` in one call
     std::unordered_map<std::string_view, Macro> macros_;
     // What the scan stops at: quotes, comments, line ends, `#`, and the first letters of
     // macro names, so that other names pass without a lookup.

@@ -5,7 +5,7 @@
 namespace quorvex::config {
 
 const Segment& SourceMap::segmentAt(std::size_t out) const {
-    const std::vector<Segment>& segs = *segments_;
+    const LargeTable<Segment>& segs = *segments_;
     auto fits = [&](std::size_t i) {
         return segs[i].out <= out && (i + 1 == segs.size() || segs[i + 1].out > out);
     };

@@ -11,7 +11,7 @@ namespace quorvex::config {
 // text made by a macro maps to the macro call, since that is what the file shows.
 class SourceMap {
 public:
-    SourceMap(const SourceFiles& files, const std::vector<Segment>& segments)
+    SourceMap(const SourceFiles& files, const LargeTable<Segment>& segments)
         : files_(&files), segments_(&segments) {}
 
     Span span(std::size_t begin, std::size_t end) const;
@@ -28,7 +28,7 @@ private:
     Place place(std::size_t out) const;
 
     const SourceFiles* files_;
-    const std::vector<Segment>* segments_;
+    const LargeTable<Segment>* segments_;
     mutable std::size_t hint_ =
         0; // reads mostly move forward: start looking where the last stopped
 };

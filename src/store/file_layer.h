@@ -146,10 +146,11 @@ std::vector<std::string> folderNames(const std::string& folder);
 // separated by `/`.
 std::string canonicalPath(const std::string& path);
 
-// Memory for a large text with all its pages made ready in one step: taking them one at a
-// time as they are first written costs more than the writing where each costs a trap.
-// Nothing when there is none; given back with releaseLargeBlock.
-void* reserveLargeBlock(std::size_t size) noexcept;
+// Memory for a large text or table, in the system's large pages where it has them: a block
+// of tens of megabytes then costs a few dozen traps on first use instead of thousands.
+// With `ready`, every page is made ready in one step, for a block that is filled whole
+// at once. Nothing when there is none; given back with releaseLargeBlock.
+void* reserveLargeBlock(std::size_t size, bool ready = true) noexcept;
 void releaseLargeBlock(void* block, std::size_t size) noexcept;
 
 } // namespace quorvex::store

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -438,13 +439,36 @@ std::string canonicalPath(const std::string& path) {
     return out;
 }
 
-void* reserveLargeBlock(std::size_t size) noexcept {
-    int flags = MAP_PRIVATE | MAP_ANONYMOUS;
-#ifdef MAP_POPULATE
-    flags |= MAP_POPULATE;
+void* reserveLargeBlock(std::size_t size, bool ready) noexcept {
+    // Large pages cover only whole aligned stretches: the block is placed at such a
+    // boundary, and what is taken around it to find one is given back at once.
+    constexpr std::size_t kLargePage = std::size_t{2} << 20;
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t length = (size + page - 1) / page * page;
+    const std::size_t slack = length >= kLargePage ? kLargePage : 0;
+    void* taken = ::mmap(nullptr, length + slack, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (taken == MAP_FAILED)
+        return nullptr;
+    auto* begin = static_cast<char*>(taken);
+    if (slack != 0) {
+        const auto at = reinterpret_cast<std::uintptr_t>(begin);
+        const std::size_t before = (kLargePage - at % kLargePage) % kLargePage;
+        if (before != 0)
+            ::munmap(begin, before);
+        ::munmap(begin + before + length, slack - before);
+        begin += before;
+    }
+#ifdef MADV_HUGEPAGE
+    ::madvise(begin, size, MADV_HUGEPAGE);
 #endif
-    void* block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, flags, -1, 0);
-    return block == MAP_FAILED ? nullptr : block;
+#ifdef MADV_POPULATE_WRITE
+    if (ready) // an older system leaves it to the first writes
+        ::madvise(begin, size, MADV_POPULATE_WRITE);
+#else
+    (void)ready;
+#endif
+    return begin;
 }
 
 void releaseLargeBlock(void* block, std::size_t size) noexcept {

@@ -564,7 +564,7 @@ std::string canonicalPath(const std::string& path) {
     return narrow(final.data(), static_cast<int>(final.size()));
 }
 
-void* reserveLargeBlock(std::size_t size) noexcept {
+void* reserveLargeBlock(std::size_t size, bool) noexcept {
     return ::VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
 }
 

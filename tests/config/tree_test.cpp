@@ -2,6 +2,8 @@
 
 #include "config_test_support.h"
 
+#include "config/preprocessor.h"
+
 #include <gtest/gtest.h>
 
 using namespace config_test;
@@ -187,4 +189,58 @@ TEST(Tree, ValuesFollowTheGamesMacrosAndReader) {
         EXPECT_EQ(doc.root().children[0].value.text, value) << line;
         EXPECT_FALSE(doc.hasErrors()) << line << "\n" << renderText(doc.diagnostics());
     }
+}
+
+namespace {
+
+// The line continuations of a text, removed as a plain left-to-right reading removes them:
+// the joined text and, for each of its bytes, where it stands in the file.
+struct Joined {
+    std::string text;
+    std::vector<std::uint32_t> physical;
+};
+Joined joinContinuations(std::string_view file) {
+    Joined out;
+    for (std::size_t i = 0; i < file.size();) {
+        if (file.substr(i, 2) == "\\\n") {
+            i += 2;
+        } else if (file.substr(i, 3) == "\\\r\n") {
+            i += 3;
+        } else {
+            out.text += file[i];
+            out.physical.push_back(static_cast<std::uint32_t>(i));
+            ++i;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(LogicalText, JoinsContinuationsWhereverTheyFallAmongOtherBackslashes) {
+    // Paths full of backslashes, line ends with and without one before them, and
+    // continuations at every place of the bytes around them, as the scan takes them in
+    // groups.
+    const std::string filler = "a\\b\\\\c\rd\ne\\ f\\\\\r\ng";
+    for (const std::string join : {"\\\n", "\\\r\n", "\\\\\n", "\\\n\\\r\n"}) {
+        for (std::size_t at = 0; at <= 24; ++at) {
+            for (std::size_t tail : {0u, 1u, 7u, 9u}) {
+                std::string file;
+                while (file.size() < at)
+                    file += filler[file.size() % filler.size()];
+                file += join;
+                for (std::size_t i = 0; i < tail; ++i)
+                    file += filler[i % filler.size()];
+                SCOPED_TRACE(::testing::PrintToString(file));
+                const quorvex::config::LogicalText logical(file);
+                const Joined expected = joinContinuations(file);
+                ASSERT_EQ(logical.text(), expected.text);
+                for (std::size_t i = 0; i < expected.physical.size(); ++i)
+                    ASSERT_EQ(logical.physical(i), expected.physical[i]) << "byte " << i;
+            }
+        }
+    }
+    // Backslashes and line ends that never meet leave the text as it is.
+    const std::string paths = "model = \\x\\y.p3d;\r\nicon = \"\\a\\\";\n\\ \n";
+    EXPECT_EQ(quorvex::config::LogicalText(paths).text().data(), paths.data());
 }

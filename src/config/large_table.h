@@ -1,0 +1,48 @@
+#pragma once
+
+#include "store/file_layer.h"
+
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace quorvex::config {
+
+// Keeps the tables that grow with the text (the pieces of the expansion, the classes, the
+// statements of a long class body) in the system's large blocks once they are large, so
+// that tens of megabytes of them cost a few dozen page traps instead of thousands. Small
+// tables come from the heap as usual.
+template <class T>
+class LargeTableAllocator {
+public:
+    using value_type = T;
+    static constexpr std::size_t kLarge = std::size_t{2} << 20; // one large page
+
+    LargeTableAllocator() = default;
+    template <class U>
+    LargeTableAllocator(const LargeTableAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t n) {
+        if (n * sizeof(T) < kLarge)
+            return std::allocator<T>().allocate(n);
+        void* block = store::reserveLargeBlock(n * sizeof(T), false);
+        if (!block)
+            throw std::bad_alloc();
+        return static_cast<T*>(block);
+    }
+    void deallocate(T* p, std::size_t n) noexcept {
+        if (n * sizeof(T) < kLarge)
+            std::allocator<T>().deallocate(p, n);
+        else
+            store::releaseLargeBlock(p, n * sizeof(T));
+    }
+    friend bool operator==(const LargeTableAllocator&, const LargeTableAllocator&) {
+        return true;
+    }
+};
+
+template <class T>
+using LargeTable = std::vector<T, LargeTableAllocator<T>>;
+
+} // namespace quorvex::config
