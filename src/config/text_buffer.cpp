@@ -11,10 +11,10 @@
 namespace quorvex::config {
 
 namespace {
-// A block this large is taken from the system with its pages ready (see the file layer).
-// Smaller ones come from malloc, which hands memory freed by an earlier text on to the
-// next; one this large it takes from the system afresh every time anyway.
-constexpr std::size_t kLargeBlock = std::size_t{32} << 20;
+// A block of a large page or more is taken from the system in large pages, with its pages
+// ready (see the file layer): a few traps instead of one for every small page. Smaller
+// ones come from malloc.
+constexpr std::size_t kLargeBlock = std::size_t{2} << 20;
 
 char* allocate(std::size_t capacity, bool& large) {
     large = false;
