@@ -17,6 +17,7 @@
 #include "editors/list_box.h"
 #include "editors/model_page.h"
 #include "editors/sound_pages.h"
+#include "editors/style_icon.h"
 #include "editors/text.h"
 #include "editors/vehicle_page.h"
 #include "store/text_file.h"
@@ -27,6 +28,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPixmap>
+#include <QResource>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
@@ -49,6 +51,33 @@ using editors::toBytes;
 using generator::Section;
 
 constexpr int kExpectedScreenWidth = 1024;
+
+// A picture stored as plain pixels (binary PPM, as the resources keep them), read straight
+// from the program's data: no image reader and none of its plugins are loaded for it.
+QPixmap storedPicture(const QString& name) {
+    const QResource resource(name);
+    const QByteArray bytes = QByteArray::fromRawData(
+        reinterpret_cast<const char*>(resource.data()), static_cast<qsizetype>(resource.size()));
+    // "P6", width, height and 255, each followed by one blank.
+    QList<int> header;
+    qsizetype at = 0;
+    if (resource.compressionAlgorithm() == QResource::NoCompression && bytes.startsWith("P6")) {
+        at = 2;
+        while (header.size() < 3 && at < bytes.size() && QChar(bytes[at]).isSpace()) {
+            const qsizetype from = ++at;
+            while (at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9')
+                ++at;
+            header.append(at > from ? bytes.mid(from, at - from).toInt() : -1);
+        }
+        ++at; // the blank after 255
+    }
+    if (header.size() != 3 || header[0] <= 0 || header[1] <= 0 || header[2] != 255 ||
+        bytes.size() - at < qsizetype{3} * header[0] * header[1])
+        return QPixmap(name);
+    const QImage pixels(reinterpret_cast<const uchar*>(bytes.constData() + at), header[0],
+                        header[1], 3 * header[0], QImage::Format_RGB888);
+    return QPixmap::fromImage(pixels);
+}
 
 QFont pixelFont(const QString& family, int pixels) {
     QFont font(family);
@@ -137,8 +166,8 @@ void TForm1::setUpLook() {
     initImages();
     // The pictures are kept at the size shown, as plain pixels stored uncompressed: they
     // reach the screen with no inflate step and no scaling.
-    ui_->Image1->setPixmap(QPixmap(QStringLiteral(":/images/banner.ppm")));
-    ui_->Image2->setPixmap(QPixmap(QStringLiteral(":/images/workflow.ppm")));
+    ui_->Image1->setPixmap(storedPicture(QStringLiteral(":/images/banner.ppm")));
+    ui_->Image2->setPixmap(storedPicture(QStringLiteral(":/images/workflow.ppm")));
     // The explanation fits its frame as it does with the original fonts.
     ui_->Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui_->Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -156,10 +185,10 @@ void TForm1::setUpLook() {
     ui_->ClientArea->setPalette(gray);
     ui_->ClientArea->setAutoFillBackground(true);
 
-    ui_->LoadConfigFile1->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
-    ui_->SaveConfigFile2->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    ui_->OpenConfigFile1->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
-    ui_->GeneratePreview1->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    ui_->LoadConfigFile1->setIcon(editors::styleIcon(QStyle::SP_FileIcon));
+    ui_->SaveConfigFile2->setIcon(editors::styleIcon(QStyle::SP_DialogSaveButton));
+    ui_->OpenConfigFile1->setIcon(editors::styleIcon(QStyle::SP_DialogOpenButton));
+    ui_->GeneratePreview1->setIcon(editors::styleIcon(QStyle::SP_FileDialogContentsView));
     // The usual keys for the usual commands; each runs the item's handler as a click does.
     ui_->LoadConfigFile1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     ui_->SaveConfigFile2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));

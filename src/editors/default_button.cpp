@@ -1,11 +1,12 @@
 #include "default_button.h"
 
+#include "style_icon.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QStyle>
 
 namespace quorvex::editors {
 
@@ -39,7 +40,7 @@ void makeDefaultButton(QWidget* page, QAbstractButton* button) {
 }
 
 void makeOkButton(QWidget* page, QAbstractButton* button) {
-    button->setIcon(page->style()->standardIcon(QStyle::SP_DialogOkButton));
+    button->setIcon(styleIcon(QStyle::SP_DialogOkButton));
     makeDefaultButton(page, button);
 }
 

@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -428,6 +429,29 @@ TEST_F(MainWindowTest, MenuItemsHaveTheUsualShortcuts) {
     };
     for (const auto& [item, key] : keys)
         EXPECT_EQ(window->findChild<QAction*>(QLatin1String(item))->shortcut(), key) << item;
+}
+
+// The pictures read straight from the program's data show what an image reader reads
+// from the same files, and the icons of the menu items and OK buttons are there to draw.
+TEST_F(MainWindowTest, PicturesAndIconsShowAsStored) {
+    for (const auto& [label, file] : {std::pair{"Image1", ":/images/banner.ppm"},
+                                      std::pair{"Image2", ":/images/workflow.ppm"}}) {
+        const QImage expected = QImage(QLatin1String(file)).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(expected.isNull()) << file;
+        const QImage shown = window->findChild<QLabel*>(QLatin1String(label))
+                                 ->pixmap()
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown, expected) << label;
+    }
+    for (const char* item : {"LoadConfigFile1", "SaveConfigFile2", "OpenConfigFile1",
+                             "GeneratePreview1"}) {
+        const QIcon icon = window->findChild<QAction*>(QLatin1String(item))->icon();
+        EXPECT_FALSE(icon.pixmap(16, 16).isNull()) << item;
+    }
+    const auto ok = window->findChild<QPushButton*>(QStringLiteral("BitBtn1"));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_FALSE(ok->icon().pixmap(16, 16).isNull());
 }
 
 // The Problems window opens clear of the header boxes and closes with Escape.
