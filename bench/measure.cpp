@@ -103,10 +103,13 @@ Sample runProcess(const std::vector<std::string>& argv, const std::string& workD
     // process would begin at this process's size.
     const std::string peakFile = workDir + "/.peak-memory";
     std::string peakVariable = std::string(kPeakMemoryVariable) + "=" + peakFile;
+    const std::string shownFile = workDir + "/.shown-at";
+    std::string shownVariable = std::string(kShownVariable) + "=" + shownFile;
     std::vector<char*> env;
     for (char** e = environ; *e; ++e)
         env.push_back(*e);
     env.push_back(peakVariable.data());
+    env.push_back(shownVariable.data());
     env.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -129,10 +132,15 @@ Sample runProcess(const std::vector<std::string>& argv, const std::string& workD
     const auto secondsOf = [](const timeval& t) {
         return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
     };
-    const double seconds =
-        processorTime
-            ? secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime)
-            : std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    auto end = std::chrono::steady_clock::now();
+    if (std::filesystem::exists(shownFile)) {
+        const long long shownAt = std::strtoll(readWholeFile(shownFile).c_str(), nullptr, 10);
+        std::filesystem::remove(shownFile);
+        end = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(shownAt));
+    }
+    const double seconds = processorTime
+                               ? secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime)
+                               : std::chrono::duration<double>(end - start).count();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error(argv[0] + " " + (argv.size() > 1 ? argv[1] : "") +
                                  " failed with status " + std::to_string(status));
@@ -160,6 +168,13 @@ std::string programOnPath(const std::string& name) {
 void reportPeakMemory() {
     if (const char* path = std::getenv(kPeakMemoryVariable))
         std::ofstream(path) << peakMemoryKib() << "\n";
+}
+
+void reportShown() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    if (const char* path = std::getenv(kShownVariable))
+        std::ofstream(path)
+            << std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() << "\n";
 }
 
 std::string programDir() {

@@ -46,14 +46,19 @@ void registerPair(const std::string& name, std::function<void(benchmark::State&)
 
 // A program run to its end: its wall time (or, with `processorTime`, the processor time it
 // spent) and its peak resident memory, which the program reports itself with
-// reportPeakMemory() as it ends (0 for a program that does not). With `discardOutput` its
-// standard output goes nowhere.
+// reportPeakMemory() as it ends (0 for a program that does not). A program that calls
+// reportShown() is timed from its start to that call instead, what comes after it (closing
+// the window, ending) aside. With `discardOutput` its standard output goes nowhere.
 Sample runProcess(const std::vector<std::string>& argv, const std::string& workDir,
                   bool processorTime = false, bool discardOutput = false);
 // The path of a program found on PATH, as a shell finds it.
 std::string programOnPath(const std::string& name);
 inline constexpr char kPeakMemoryVariable[] = "QUORVEX_BENCH_PEAK_FILE";
 void reportPeakMemory();
+inline constexpr char kShownVariable[] = "QUORVEX_BENCH_SHOWN_FILE";
+// Tells runProcess that what is timed is done: the steady clock's time now, which is the
+// same clock in every process of the machine.
+void reportShown();
 
 // The directory of the running benchmark program (the probes lie beside it).
 std::string programDir();

@@ -1,4 +1,5 @@
-// Starts a window and ends at the first turn of the event loop after its first paint:
+// Starts a window and ends at the first turn of the event loop after its first paint, which
+// is the time it reports (closing the window and ending are not timed):
 //   quorvex-bench-startup editor   the editor's main window, as the program starts it
 //   quorvex-bench-startup bare     a bare Qt Widgets main window with one label, the reference
 // Run in an empty directory: the editor makes its working files there.
@@ -39,8 +40,10 @@ public:
 private:
     void poll() {
         QTimer::singleShot(0, this, [this] {
-            if (painted_)
+            if (painted_) {
+                quorvex::bench::reportShown();
                 QCoreApplication::quit();
+            }
             else
                 poll();
         });
