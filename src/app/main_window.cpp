@@ -20,6 +20,7 @@
 #include "editors/style_icon.h"
 #include "editors/text.h"
 #include "editors/vehicle_page.h"
+#include "store/file_layer.h"
 #include "store/text_file.h"
 
 #include <QCloseEvent>
@@ -378,11 +379,20 @@ void TForm1::GeneratePreview1Click() {
     const std::size_t likely = ui_->Memo1->savedText().size();
     std::string text;
     text.reserve(likely + likely / 8);
+    store::adviseLargePages(text.data(), text.capacity());
     const bool written = LLWYTHO(likely ? &text : nullptr);
     if (!written || !likely)
         text = store::readText(paths_.path(store::WorkingFile::Temporary));
-    checkGeneratedText(text);
+    // The preview takes the text before the check reads it, so that the last preview's text
+    // is gone before the check makes its own copy. The preview keeps a text as it stands
+    // when each of its lines ends with CR LF, as a generated text's do; one it had to end
+    // otherwise is read again for the check, which must see the file's own lines.
+    const std::size_t size = text.size();
     ui_->Memo1->setText(std::move(text));
+    if (ui_->Memo1->savedText().size() == size)
+        checkGeneratedText(ui_->Memo1->savedText());
+    else
+        checkGeneratedText(store::readText(paths_.path(store::WorkingFile::Temporary)));
     if (written)
         previewStatus_->generated();
 }

@@ -144,11 +144,36 @@ void PreviewMemo::measureWidestLine() {
         advance[b] = metrics.horizontalAdvance(QChar(chars[b]));
     advance['\t'] = QTextOption().tabStopDistance();
 
+    // Advances are whole 64ths of a pixel, as the font engine keeps them: summed as whole
+    // numbers they give the same widths, without waiting on each addition before the next.
+    std::array<std::int64_t, 256> units{};
+    bool whole = true;
+    for (std::size_t b = 0; b < advance.size(); ++b) {
+        units[b] = std::llround(advance[b] * 64);
+        whole = whole && static_cast<qreal>(units[b]) == advance[b] * 64;
+    }
     qreal widest = 0;
     std::size_t widestIndex = 0;
+    std::int64_t widestUnits = 0;
     for (std::size_t i = 0; i < lines_.lineCount(); ++i) {
+        const std::string_view text = lines_.line(i);
+        if (whole) {
+            std::int64_t sums[4] = {};
+            std::size_t k = 0;
+            for (; k + 4 <= text.size(); k += 4)
+                for (std::size_t j = 0; j < 4; ++j)
+                    sums[j] += units[static_cast<unsigned char>(text[k + j])];
+            for (; k < text.size(); ++k)
+                sums[0] += units[static_cast<unsigned char>(text[k])];
+            const std::int64_t width = sums[0] + sums[1] + sums[2] + sums[3];
+            if (width > widestUnits) {
+                widestUnits = width;
+                widestIndex = i;
+            }
+            continue;
+        }
         qreal width = 0;
-        for (const char c : lines_.line(i))
+        for (const char c : text)
             width += advance[static_cast<unsigned char>(c)];
         if (width > widest) {
             widest = width;

@@ -26,7 +26,7 @@ public:
     T* allocate(std::size_t n) {
         if (n * sizeof(T) < kLarge)
             return std::allocator<T>().allocate(n);
-        void* block = store::reserveLargeBlock(n * sizeof(T), false);
+        void* block = store::reserveLargeBlock(n * sizeof(T));
         if (!block)
             throw std::bad_alloc();
         return static_cast<T*>(block);

@@ -11,9 +11,8 @@
 namespace quorvex::config {
 
 namespace {
-// A block of a large page or more is taken from the system in large pages, with its pages
-// ready (see the file layer): a few traps instead of one for every small page. Smaller
-// ones come from malloc.
+// A block of a large page or more is taken from the system in large pages (see the file
+// layer): a few traps instead of one for every small page. Smaller ones come from malloc.
 constexpr std::size_t kLargeBlock = std::size_t{2} << 20;
 
 char* allocate(std::size_t capacity, bool& large) {

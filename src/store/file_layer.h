@@ -148,9 +148,12 @@ std::string canonicalPath(const std::string& path);
 
 // Memory for a large text or table, in the system's large pages where it has them: a block
 // of tens of megabytes then costs a few dozen traps on first use instead of thousands.
-// With `ready`, every page is made ready in one step, for a block that is filled whole
-// at once. Nothing when there is none; given back with releaseLargeBlock.
-void* reserveLargeBlock(std::size_t size, bool ready = true) noexcept;
+// Nothing when there is none; given back with releaseLargeBlock.
+void* reserveLargeBlock(std::size_t size) noexcept;
 void releaseLargeBlock(void* block, std::size_t size) noexcept;
+// The same for memory already taken elsewhere, as a string's room about to be filled: its
+// whole large pages are asked for as large pages. Nothing for a small room, or where the
+// system cannot.
+void adviseLargePages(void* room, std::size_t size) noexcept;
 
 } // namespace quorvex::store

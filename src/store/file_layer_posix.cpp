@@ -439,10 +439,13 @@ std::string canonicalPath(const std::string& path) {
     return out;
 }
 
-void* reserveLargeBlock(std::size_t size, bool ready) noexcept {
+namespace {
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+} // namespace
+
+void* reserveLargeBlock(std::size_t size) noexcept {
     // Large pages cover only whole aligned stretches: the block is placed at such a
     // boundary, and what is taken around it to find one is given back at once.
-    constexpr std::size_t kLargePage = std::size_t{2} << 20;
     const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     const std::size_t length = (size + page - 1) / page * page;
     const std::size_t slack = length >= kLargePage ? kLargePage : 0;
@@ -462,13 +465,21 @@ void* reserveLargeBlock(std::size_t size, bool ready) noexcept {
 #ifdef MADV_HUGEPAGE
     ::madvise(begin, size, MADV_HUGEPAGE);
 #endif
-#ifdef MADV_POPULATE_WRITE
-    if (ready) // an older system leaves it to the first writes
-        ::madvise(begin, size, MADV_POPULATE_WRITE);
-#else
-    (void)ready;
-#endif
     return begin;
+}
+
+void adviseLargePages(void* room, std::size_t size) noexcept {
+    if (size < kLargePage)
+        return; // the system's small pages serve a small room as well
+    // Advice goes by whole pages: the pages wholly inside the room.
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto from = (reinterpret_cast<std::uintptr_t>(room) + page - 1) / page * page;
+    const auto to = (reinterpret_cast<std::uintptr_t>(room) + size) / page * page;
+    if (to <= from)
+        return;
+#ifdef MADV_HUGEPAGE
+    ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
 }
 
 void releaseLargeBlock(void* block, std::size_t size) noexcept {

@@ -564,9 +564,11 @@ std::string canonicalPath(const std::string& path) {
     return narrow(final.data(), static_cast<int>(final.size()));
 }
 
-void* reserveLargeBlock(std::size_t size, bool) noexcept {
+void* reserveLargeBlock(std::size_t size) noexcept {
     return ::VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
 }
+
+void adviseLargePages(void*, std::size_t) noexcept {}
 
 void releaseLargeBlock(void* block, std::size_t) noexcept {
     ::VirtualFree(block, 0, MEM_RELEASE);

@@ -1,5 +1,7 @@
 #include "line_index.h"
 
+#include <cstring>
+
 #include <stdexcept>
 
 namespace quorvex::store {
@@ -24,7 +26,21 @@ bool LineIndex::index() {
     starts_.reserve(size / 24 + 2);
     starts_.push_back(0);
     bool crLfOnly = true;
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
     for (std::size_t i = 0; i < size; ++i) {
+        // Eight bytes at a time past those that hold no CR or LF.
+        while (i + 8 <= size) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i, 8);
+            const std::uint64_t lf = word ^ (kOnes * '\n');
+            const std::uint64_t cr = word ^ (kOnes * '\r');
+            if ((((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHighs)
+                break;
+            i += 8;
+        }
+        if (i >= size)
+            break;
         const char c = bytes[i];
         if (c > '\r' || (c != '\r' && c != '\n'))
             continue;

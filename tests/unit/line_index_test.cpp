@@ -34,6 +34,28 @@ TEST(LineIndex, SplitsAsTheTextFileReadsAndSavesWithCrLf) {
     }
 }
 
+// Line ends anywhere among longer runs of other bytes, which are passed over in groups.
+TEST(LineIndex, FindsLineEndsWhereverTheyFall) {
+    const std::string filler = "\tclass A_1 {\xE9\x0D\x0A"; // ends in CR LF of its own
+    for (const std::string end : {"\r\n", "\n", "\r", "\r\r\n"}) {
+        for (std::size_t before = 0; before <= 20; ++before) {
+            for (std::size_t after : {0u, 5u, 17u}) {
+                std::string text;
+                for (std::size_t i = 0; i < before; ++i)
+                    text += i % 3 == 0 ? 'x' : filler[i % (filler.size() - 2)];
+                text += end;
+                for (std::size_t i = 0; i < after; ++i)
+                    text += filler[i % filler.size()];
+                const LineIndex index(text);
+                std::vector<std::string> lines;
+                for (std::size_t i = 0; i < index.lineCount(); ++i)
+                    lines.emplace_back(index.line(i));
+                EXPECT_EQ(lines, quorvex::store::splitLines(text)) << ::testing::PrintToString(text);
+            }
+        }
+    }
+}
+
 TEST(LineIndex, NoTextIsNoLineAtAll) {
     const LineIndex none;
     EXPECT_EQ(none.lineCount(), 0u);

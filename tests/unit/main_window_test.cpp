@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "app/preview_memo.h"
+#include "config/document.h"
 #include "generator/config_reader.h"
 #include "generator/section_tables.h"
 #include "store/text_file.h"
@@ -32,6 +33,8 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <tuple>
 #ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -169,6 +172,31 @@ TEST_F(MainWindowTest, APreviewTextOfAbsurdSizeIsRefused) {
         const auto* memo = window->findChild<quorvex::app::PreviewMemo*>(QStringLiteral("Memo1"));
         ASSERT_NE(memo, nullptr);
         EXPECT_TRUE(memo->lines().isEmpty());
+    }
+}
+
+// The check reads the preview's text as the file holds it, whatever ends its lines, while
+// the preview shows each line ended with CR LF.
+TEST_F(MainWindowTest, ThePreviewChecksTheFileAsItStands) {
+    window->FormActivate();
+    const std::string temporary = window->paths().path(quorvex::store::WorkingFile::Temporary);
+    auto where = [](const std::vector<quorvex::config::Diagnostic>& problems) {
+        std::vector<std::tuple<std::uint32_t, std::uint32_t, std::string>> out;
+        for (const auto& p : problems)
+            out.emplace_back(p.line, p.column, p.message);
+        return out;
+    };
+    for (const std::string text : {"class A\r\n{\r\n\tx = ;\r\n};\r\n",
+                                   "class A\n{\r\tx = 1;\r\n\ty = ;\n};\r\nz = \"a",
+                                   "class A\r{\r\ty = ;\r};\r"}) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        { std::ofstream(temporary, std::ios::binary) << text; }
+        window->GeneratePreview1Click(); // no add-on name: the file is shown as it stands
+        const auto expected = quorvex::config::checkText(text, "Temporary.cpp");
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(where(window->problems()), where(expected));
+        const auto* memo = window->findChild<quorvex::app::PreviewMemo*>(QStringLiteral("Memo1"));
+        EXPECT_EQ(memo->lines().size(), static_cast<qsizetype>(quorvex::store::splitLines(text).size()));
     }
 }
 
