@@ -1,5 +1,7 @@
 #include "preprocessor.h"
 
+#include "store/byte_words.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -41,31 +43,21 @@ bool isIdentifier(std::string_view text) {
     return std::all_of(text.begin(), text.end(), isNameChar);
 }
 
-} // namespace
-
-namespace {
-
-// Eight bytes at a time: a high bit in each byte of `word` that equals `c`, exactly.
-inline std::uint64_t bytesEqual(std::uint64_t word, unsigned char c) {
-    constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7Full;
-    const std::uint64_t x = word ^ (0x0101010101010101ull * c);
-    return ~(((x & kLows) + kLows) | x | kLows);
-}
-
 // Where the first backslash right before a line end (LF or CR) is, or npos. One pass
 // eight bytes at a time, whatever the text holds: a path full of backslashes costs the
 // same as any other text.
 std::size_t firstContinuation(std::string_view text) {
+    using store::byteWord;
+    using store::bytesEqual;
     const std::size_t n = text.size();
     const char* base = text.data();
     std::size_t p = 0;
     std::uint64_t carry = 0; // the last byte of the word before was a backslash
     for (; p + 8 <= n; p += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, base + p, 8);
+        const std::uint64_t word = byteWord(base + p);
         const std::uint64_t slashes = bytesEqual(word, '\\');
         const std::uint64_t ends = bytesEqual(word, '\n') | bytesEqual(word, '\r');
-        // A line-end byte whose byte before is a backslash (bytes in memory order).
+        // A line-end byte whose byte before is a backslash.
         const std::uint64_t after = ((slashes << 8) | carry) & ends;
         if (after != 0)
             return p + static_cast<std::size_t>(std::countr_zero(after)) / 8 - 1;
@@ -110,9 +102,8 @@ LogicalText::LogicalText(std::string_view physical) : text_(physical) {
     };
     std::size_t p = first;
     for (; p + 8 <= n; p += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, base + p, 8);
-        for (std::uint64_t ends = bytesEqual(word, '\n'); ends != 0; ends &= ends - 1)
+        const std::uint64_t word = store::byteWord(base + p);
+        for (std::uint64_t ends = store::bytesEqual(word, '\n'); ends != 0; ends &= ends - 1)
             lineEnd(p + static_cast<std::size_t>(std::countr_zero(ends)) / 8);
     }
     for (; p < n; ++p)

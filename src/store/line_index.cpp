@@ -1,6 +1,6 @@
 #include "line_index.h"
 
-#include <cstring>
+#include "byte_words.h"
 
 #include <stdexcept>
 
@@ -26,16 +26,11 @@ bool LineIndex::index() {
     starts_.reserve(size / 24 + 2);
     starts_.push_back(0);
     bool crLfOnly = true;
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
     for (std::size_t i = 0; i < size; ++i) {
         // Eight bytes at a time past those that hold no CR or LF.
         while (i + 8 <= size) {
-            std::uint64_t word;
-            std::memcpy(&word, bytes + i, 8);
-            const std::uint64_t lf = word ^ (kOnes * '\n');
-            const std::uint64_t cr = word ^ (kOnes * '\r');
-            if ((((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHighs)
+            const std::uint64_t word = byteWord(bytes + i);
+            if ((bytesEqual(word, '\n') | bytesEqual(word, '\r')) != 0)
                 break;
             i += 8;
         }
