@@ -17,14 +17,12 @@ template <class T>
 class LargeTableAllocator {
 public:
     using value_type = T;
-    static constexpr std::size_t kLarge = std::size_t{2} << 20; // one large page
-
     LargeTableAllocator() = default;
     template <class U>
     LargeTableAllocator(const LargeTableAllocator<U>&) noexcept {}
 
     T* allocate(std::size_t n) {
-        if (n * sizeof(T) < kLarge)
+        if (n * sizeof(T) < store::kLargePage)
             return std::allocator<T>().allocate(n);
         void* block = store::reserveLargeBlock(n * sizeof(T));
         if (!block)
@@ -32,7 +30,7 @@ public:
         return static_cast<T*>(block);
     }
     void deallocate(T* p, std::size_t n) noexcept {
-        if (n * sizeof(T) < kLarge)
+        if (n * sizeof(T) < store::kLargePage)
             std::allocator<T>().deallocate(p, n);
         else
             store::releaseLargeBlock(p, n * sizeof(T));

@@ -1,42 +1,22 @@
 #include "text_buffer.h"
 
-#include "store/file_layer.h"
+#include "large_table.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <utility>
 
 namespace quorvex::config {
 
 namespace {
-// A block of a large page or more is taken from the system in large pages (see the file
-// layer): a few traps instead of one for every small page. Smaller ones come from malloc.
-constexpr std::size_t kLargeBlock = std::size_t{2} << 20;
-
-char* allocate(std::size_t capacity, bool& large) {
-    large = false;
-    if (capacity >= kLargeBlock) {
-        if (void* block = store::reserveLargeBlock(capacity)) {
-            large = true;
-            return static_cast<char*>(block);
-        }
-    }
-    void* block = std::malloc(capacity); // small, or the system had no ready block
-    if (!block)
-        throw std::bad_alloc();
-    return static_cast<char*>(block);
-}
+// A large text is kept as the large tables are: in the system's large pages.
+using Blocks = LargeTableAllocator<char>;
 } // namespace
 
 void TextBuffer::release() noexcept {
     if (!block_)
         return;
-    if (large_)
-        store::releaseLargeBlock(block_, capacity_);
-    else
-        std::free(block_);
+    Blocks().deallocate(block_, capacity_);
     block_ = nullptr;
 }
 
@@ -54,8 +34,7 @@ TextBuffer TextBuffer::borrowing(std::string_view text) {
 
 TextBuffer::TextBuffer(TextBuffer&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
-      capacity_(std::exchange(other.capacity_, 0)), block_(std::exchange(other.block_, nullptr)),
-      large_(std::exchange(other.large_, false)) {}
+      capacity_(std::exchange(other.capacity_, 0)), block_(std::exchange(other.block_, nullptr)) {}
 
 TextBuffer& TextBuffer::operator=(TextBuffer&& other) noexcept {
     if (this != &other) {
@@ -64,7 +43,6 @@ TextBuffer& TextBuffer::operator=(TextBuffer&& other) noexcept {
         size_ = std::exchange(other.size_, 0);
         capacity_ = std::exchange(other.capacity_, 0);
         block_ = std::exchange(other.block_, nullptr);
-        large_ = std::exchange(other.large_, false);
     }
     return *this;
 }
@@ -83,13 +61,11 @@ void TextBuffer::reserve(std::size_t capacity) {
     if (capacity <= capacity_ && !borrows())
         return;
     capacity = std::max({capacity, capacity_ + capacity_ / 2, std::size_t{1}});
-    bool large = false;
-    char* block = allocate(capacity, large);
+    char* block = Blocks().allocate(capacity);
     if (size_ > 0)
         std::memcpy(block, data_, size_);
     release();
     data_ = block_ = block;
-    large_ = large;
     capacity_ = capacity;
 }
 

@@ -41,8 +41,7 @@ private:
     char* data_ = nullptr;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0; // 0 while it borrows
-    char* block_ = nullptr;    // what it owns: from malloc, or a large block of the system's
-    bool large_ = false;
+    char* block_ = nullptr;    // what it owns, `capacity_` bytes long
 };
 
 } // namespace quorvex::config

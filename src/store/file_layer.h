@@ -146,6 +146,9 @@ std::vector<std::string> folderNames(const std::string& folder);
 // separated by `/`.
 std::string canonicalPath(const std::string& path);
 
+// The size of the system's large pages, and the least a block must be to use them.
+inline constexpr std::size_t kLargePage = std::size_t{2} << 20;
+
 // Memory for a large text or table, in the system's large pages where it has them: a block
 // of tens of megabytes then costs a few dozen traps on first use instead of thousands.
 // Nothing when there is none; given back with releaseLargeBlock.

@@ -439,10 +439,6 @@ std::string canonicalPath(const std::string& path) {
     return out;
 }
 
-namespace {
-constexpr std::size_t kLargePage = std::size_t{2} << 20;
-} // namespace
-
 void* reserveLargeBlock(std::size_t size) noexcept {
     // Large pages cover only whole aligned stretches: the block is placed at such a
     // boundary, and what is taken around it to find one is given back at once.

@@ -1,5 +1,7 @@
 #include "record_list.h"
 
+#include "byte_words.h"
+
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -29,12 +31,9 @@ std::size_t takeCount(const char*& p) {
 // The first byte from `at` that is not zero, or `end`: eight bytes at a time, as padding
 // comes in long runs.
 std::size_t firstNonZero(const char* bytes, std::size_t at, std::size_t end) {
-    for (; at + 8 <= end; at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + at, 8);
-        if (word != 0)
+    for (; at + 8 <= end; at += 8)
+        if (byteWord(bytes + at) != 0)
             break;
-    }
     while (at < end && bytes[at] == 0)
         ++at;
     return at;
