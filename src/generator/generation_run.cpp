@@ -27,7 +27,7 @@ void writeCfgPatches(const Header& h, GeneratedText& out) {
     out.line(kAddonOpen);
     for (const PropertyLine& p : kPatchLines) {
         const auto box = static_cast<HeaderBox>(p.field);
-        writeProperty(out.from(box), lineShape(kPatchIndent, p), boxText(h, box));
+        writeProperty(out.from(box), p, linePieces(kPatchIndent, p), boxText(h, box));
     }
     for (std::string_view line : kPatchesClosing)
         out.line(line);

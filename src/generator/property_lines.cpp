@@ -5,9 +5,9 @@ namespace quorvex::generator {
 PropertyLines::PropertyLines(std::string_view indent, std::span<const PropertyLine> lines,
                              Empty empty)
     : lines_(lines), empty_(empty) {
-    shapes_.reserve(lines.size());
+    pieces_.reserve(lines.size());
     for (const PropertyLine& line : lines)
-        shapes_.push_back(lineShape(indent, line));
+        pieces_.push_back(linePieces(indent, line));
 }
 
 void PropertyLines::write(GeneratedText& out, const store::Record& r) const {
@@ -16,10 +16,10 @@ void PropertyLines::write(GeneratedText& out, const store::Record& r) const {
         const std::string_view value = r.text(p.field);
         if (empty_ == Empty::Skipped && value.empty())
             continue;
-        if (shapes_[i].second)
-            writeProperty(out.from(p.field, p.second), shapes_[i], value, r.text(p.second));
+        if (p.form == Form::SoundLevel)
+            writeProperty(out.from(p.field, p.second), p, pieces_[i], value, r.text(p.second));
         else
-            writeProperty(out.from(p.field), shapes_[i], value);
+            writeProperty(out.from(p.field), p, pieces_[i], value);
     }
 }
 

@@ -11,8 +11,8 @@
 
 namespace quorvex::generator {
 
-// The property lines of one table, written for record after record: each line's shape is
-// made once for the section, and each line is marked with the field it holds.
+// The property lines of one table, written for record after record: each line's fixed
+// text is put together once for the section, and each line is marked with the field it holds.
 class PropertyLines {
 public:
     enum class Empty { Skipped, Written };
@@ -22,7 +22,7 @@ public:
 
 private:
     std::span<const PropertyLine> lines_;
-    std::vector<LineShape> shapes_;
+    std::vector<LinePieces> pieces_;
     Empty empty_;
 };
 

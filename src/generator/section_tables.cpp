@@ -2,6 +2,16 @@
 
 namespace quorvex::generator {
 
+namespace {
+// A property line as its pieces in order, with an empty place for the value and, for
+// SoundLevel, one for the second value.
+struct LineShape {
+    std::array<std::string_view, 11> pieces{};
+    std::size_t count = 0;
+    std::size_t value = 0;             // the value's place
+    std::optional<std::size_t> second; // SoundLevel: the second value's place
+};
+
 LineShape lineShape(std::string_view indent, const PropertyLine& line) {
     const std::string_view name = line.name;
     const std::string_view eq = line.equals;
@@ -47,6 +57,7 @@ LineShape lineShape(std::string_view indent, const PropertyLine& line) {
     }
     return shape;
 }
+} // namespace
 
 LinePieces linePieces(std::string_view indent, const PropertyLine& line) {
     const LineShape shape = lineShape(indent, line);
@@ -69,12 +80,12 @@ std::optional<std::string_view> between(std::string_view line, std::string_view 
     return line.substr(opening.size(), line.size() - opening.size() - closing.size());
 }
 
-void writeProperty(store::LineSink& out, LineShape shape, std::string_view value,
-                   std::string_view second) {
-    shape.pieces[shape.value] = value;
-    if (shape.second)
-        shape.pieces[*shape.second] = second;
-    out.line(std::span<const std::string_view>(shape.pieces.data(), shape.count));
+void writeProperty(store::LineSink& out, const PropertyLine& line, const LinePieces& pieces,
+                   std::string_view value, std::string_view second) {
+    if (line.form == Form::SoundLevel)
+        out.line({pieces.opening, value, pieces.middle, second, pieces.closing});
+    else
+        out.line({pieces.opening, value, pieces.closing});
 }
 
 } // namespace quorvex::generator

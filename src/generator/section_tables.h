@@ -118,18 +118,9 @@ struct PropertyLine {
     std::size_t second = 0;     // SoundLevel: the field written after "db"
 };
 
-// A property line as its pieces in order, with an empty place for the value and, for
-// SoundLevel, one for the second value. Writing and reading a line both go by it.
-struct LineShape {
-    std::array<std::string_view, 11> pieces{};
-    std::size_t count = 0;
-    std::size_t value = 0;             // the value's place
-    std::optional<std::size_t> second; // SoundLevel: the second value's place
-};
-LineShape lineShape(std::string_view indent, const PropertyLine& line);
-
 // The fixed text of a property line around its values: opening, value, closing; or, for
-// SoundLevel, opening, value, middle, second value, closing.
+// SoundLevel, opening, value, middle, second value, closing. Writing and reading a line
+// both go by it.
 struct LinePieces {
     std::string opening;
     std::string middle;
@@ -139,9 +130,9 @@ LinePieces linePieces(std::string_view indent, const PropertyLine& line);
 // The text between `opening` and `closing` when `line` is made of the three.
 std::optional<std::string_view> between(std::string_view line, std::string_view opening,
                                         std::string_view closing);
-// Writes the line of `shape` holding `value` (and `second`) to `out`.
-void writeProperty(store::LineSink& out, LineShape shape, std::string_view value,
-                   std::string_view second = {});
+// Writes `line`, made of `pieces`, holding `value` (and, for SoundLevel, `second`) to `out`.
+void writeProperty(store::LineSink& out, const PropertyLine& line, const LinePieces& pieces,
+                   std::string_view value, std::string_view second = {});
 
 // The fixed lines of an entry and of a section's end.
 inline constexpr std::string_view kEntryHeading = "    class "; // then the name
