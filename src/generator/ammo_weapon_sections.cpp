@@ -8,7 +8,7 @@
 #include "generated_text.h"
 #include "property_lines.h"
 #include "section_tables.h"
-#include "types_present.h"
+#include "typed_section.h"
 
 #include <bitset>
 #include <optional>
@@ -63,28 +63,33 @@ void writeCfgWeapons(const RecordSource& records, store::LineSink& sink) {
     for (std::string_view line : kWeaponsOpening)
         out.line(line);
 
-    const auto present = typesPresent<kWeaponTypeCount>(records, weaponType);
-    for (const WeaponTypeLine& t : kWeaponTypeLines) {
-        bool any = false;
-        for (char type : t.types)
-            any = any || present[static_cast<std::size_t>(type - '0')];
-        if (any)
-            out.line(t.line);
-    }
-    out.line("");
-
-    // A type outside the list keeps the base of the weapon written before it.
-    std::string_view base;
     const PropertyLines properties(kPropertyIndent, kWeaponLines, PropertyLines::Empty::Skipped);
-    records([&](const store::Record& r) {
-        if (const auto type = weaponType(r))
-            base = kWeaponHeading.bases[*type];
-        out.beginEntry(Section::Weapons, r.text(kWeaponName));
-        out.from(kWeaponName).line({kEntryHeading, r.text(kWeaponName), kWeaponHeading.join, base});
-        out.line(kEntryOpen);
-        properties.write(out, r);
-        out.line(kEntryClose);
-    });
+    writeTypedSection<kWeaponTypeCount>(
+        records, out, weaponType,
+        [](const std::bitset<kWeaponTypeCount>& present, GeneratedText& heading) {
+            for (const WeaponTypeLine& t : kWeaponTypeLines) {
+                bool any = false;
+                for (char type : t.types)
+                    any = any || present[static_cast<std::size_t>(type - '0')];
+                if (any)
+                    heading.line(t.line);
+            }
+            heading.line("");
+        },
+        [&properties] {
+            // A type outside the list keeps the base of the weapon written before it.
+            return [&properties, base = std::string_view{}](const store::Record& r,
+                                                            GeneratedText& to) mutable {
+                if (const auto type = weaponType(r))
+                    base = kWeaponHeading.bases[*type];
+                to.beginEntry(Section::Weapons, r.text(kWeaponName));
+                to.from(kWeaponName)
+                    .line({kEntryHeading, r.text(kWeaponName), kWeaponHeading.join, base});
+                to.line(kEntryOpen);
+                properties.write(to, r);
+                to.line(kEntryClose);
+            };
+        });
     out.line(kSectionClose);
     out.line("");
 }

@@ -82,6 +82,7 @@ public:
     using store::LineSink::line;
     void line(std::string_view) override {}
     void line(std::span<const std::string_view>) override {}
+    void lines(std::string_view) override {}
 };
 } // namespace
 
@@ -120,8 +121,8 @@ LineOrigins findLineOrigins(const GenerationInput& input, const EntryStarts& sta
             again.push_back({index, starts[s][index]});
     SectionRecords records;
     for (std::size_t s = 0; s < kSectionCount; ++s)
-        records[s] = [file = paths.recordFile(kSectionFiles[s]),
-                      &indices = entries[s]](const RecordVisitor& visit) {
+        records[s].forEach = [file = paths.recordFile(kSectionFiles[s]),
+                              &indices = entries[s]](const RecordVisitor& visit) {
             for (const std::size_t index : indices)
                 visit(file.readAt(index));
         };
@@ -150,6 +151,16 @@ void GeneratedText::line(std::string_view text) {
 void GeneratedText::line(std::span<const std::string_view> pieces) {
     out_.line(pieces);
     passed();
+}
+
+void GeneratedText::passHeld(std::string_view text, std::uint32_t count,
+                             const EntryStarts& starts) {
+    if (starts_)
+        for (std::size_t s = 0; s < kSectionCount; ++s)
+            for (const std::uint32_t start : starts[s])
+                (*starts_)[s].push_back(lines_ + start);
+    out_.lines(text);
+    lines_ += count;
 }
 
 void GeneratedText::passed() {

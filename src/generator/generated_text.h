@@ -75,6 +75,13 @@ public:
     void line(std::string_view text) override;
     void line(std::span<const std::string_view> pieces) override;
 
+    // Passes on `count` lines written elsewhere, as `text` (CR LF after each), with where
+    // their entries began among them: a section that holds its entries back until its
+    // heading is written.
+    void passHeld(std::string_view text, std::uint32_t count, const EntryStarts& starts);
+    // Whether lines marked with from...() are noted; a writer that holds lines back cannot.
+    bool notesOrigins() const { return origins_ != nullptr; }
+
     // Notes where each entry begins into `starts`, when given.
     void noteEntryStarts(EntryStarts* starts) { starts_ = starts; }
     // An entry written again alone: its position and where it began in the whole text.

@@ -46,6 +46,10 @@ public:
         first_.line(pieces);
         second_.line(pieces);
     }
+    void lines(std::string_view text) override {
+        first_.lines(text);
+        second_.lines(text);
+    }
 
 private:
     store::LineSink& first_;
@@ -55,7 +59,8 @@ private:
 } // namespace
 
 RecordSource fileRecords(const store::WorkingPaths& paths, store::WorkingFile file) {
-    return [file = paths.recordFile(file)](const RecordVisitor& visit) { file.forEach(visit); };
+    return {[file = paths.recordFile(file)](const RecordVisitor& visit) { file.forEach(visit); },
+            true};
 }
 
 SectionRecords fileRecords(const store::WorkingPaths& paths) {
@@ -66,14 +71,14 @@ SectionRecords fileRecords(const store::WorkingPaths& paths) {
 }
 
 RecordSource memoryRecords(const std::vector<store::Record>& records) {
-    return [&records](const RecordVisitor& visit) {
+    return {[&records](const RecordVisitor& visit) {
         for (const store::Record& r : records)
             visit(r);
-    };
+    }};
 }
 
 RecordSource memoryRecords(const store::RecordList& records) {
-    return [&records](const RecordVisitor& visit) { records.forEach(visit); };
+    return {[&records](const RecordVisitor& visit) { records.forEach(visit); }};
 }
 
 std::vector<std::string> checkHeader(const Header& header) {

@@ -26,7 +26,13 @@ inline constexpr store::WorkingFile kSectionFiles[kSectionCount] = {
 // The records of one section in file order, handed one at a time to the visitor: from a
 // working file, or from memory when a text read back is written again.
 using RecordVisitor = std::function<void(const store::Record&)>;
-using RecordSource = std::function<void(const RecordVisitor&)>;
+struct RecordSource {
+    std::function<void(const RecordVisitor&)> forEach;
+    // Each pass reads a working file, so a second pass costs a second read of it.
+    bool fromFile = false;
+
+    void operator()(const RecordVisitor& visit) const { forEach(visit); }
+};
 using SectionRecords = std::array<RecordSource, kSectionCount>; // indexed by Section
 
 RecordSource fileRecords(const store::WorkingPaths& paths, store::WorkingFile file);

@@ -1,13 +1,12 @@
 // CfgModels and CfgVehicles. The vehicle section first declares the game's base classes
-// that its entries derive from, chosen by the vehicle types present, so its records are
-// read twice: once for the types, once to write each vehicle as it is read.
+// that its entries derive from, chosen by the vehicle types present.
 
 #include "sections.h"
 
 #include "generated_text.h"
 #include "property_lines.h"
 #include "section_tables.h"
-#include "types_present.h"
+#include "typed_section.h"
 
 #include <bitset>
 #include <optional>
@@ -89,16 +88,21 @@ void writeCfgVehicles(const RecordSource& records, store::LineSink& sink) {
     for (std::string_view line : kVehiclesOpening)
         out.line(line);
 
-    const auto present = typesPresent<kVehicleTypeCount>(
-        records, [](const store::Record& r) { return vehicleType(r.text(kVehicleType)); });
-    for (const TypeLine& t : kVehicleTypeLines)
-        if (present[t.type])
-            out.line(t.line);
-    writeChain(kChainRows[(present.to_ulong() >> 1) & 0xF].groups, out);
-    out.line("");
-
     const VehicleLines lines;
-    records([&](const store::Record& r) { writeVehicle(r, lines, out); });
+    writeTypedSection<kVehicleTypeCount>(
+        records, out, [](const store::Record& r) { return vehicleType(r.text(kVehicleType)); },
+        [](const std::bitset<kVehicleTypeCount>& present, GeneratedText& heading) {
+            for (const TypeLine& t : kVehicleTypeLines)
+                if (present[t.type])
+                    heading.line(t.line);
+            writeChain(kChainRows[(present.to_ulong() >> 1) & 0xF].groups, heading);
+            heading.line("");
+        },
+        [&lines] {
+            return [&lines](const store::Record& r, GeneratedText& to) {
+                writeVehicle(r, lines, to);
+            };
+        });
     out.line(kSectionClose);
     out.line("");
 }

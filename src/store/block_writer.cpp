@@ -11,8 +11,13 @@ constexpr std::size_t kBlockBytes = 128 * 1024; // handed to the system at once
 BlockWriter::BlockWriter(File& file) : file_(file), buffer_(kBlockBytes, '\0') {}
 
 void BlockWriter::append(std::string_view bytes) {
-    if (!bytes.empty())
+    if (bytes.size() > buffer_.size()) { // goes to the system as it is, after what waits
+        flush();
+        file_.writeAll(written_, bytes.data(), bytes.size());
+        written_ += static_cast<FileOffset>(bytes.size());
+    } else if (!bytes.empty()) {
         std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
+    }
 }
 
 char* BlockWriter::room(std::size_t length) {

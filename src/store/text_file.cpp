@@ -20,6 +20,14 @@ void LineSink::line(std::span<const std::string_view> pieces) {
     line(std::string_view(text));
 }
 
+void LineSink::lines(std::string_view text) {
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find(kLineEnd, start);
+        line(text.substr(start, end - start));
+        start = end + kLineEnd.size();
+    }
+}
+
 void StringSink::line(std::string_view text) {
     text_.append(text);
     text_.append(kLineEnd);
@@ -29,6 +37,10 @@ void StringSink::line(std::span<const std::string_view> pieces) {
     for (const std::string_view piece : pieces)
         text_.append(piece);
     text_.append(kLineEnd);
+}
+
+void StringSink::lines(std::string_view text) {
+    text_.append(text);
 }
 
 TextFileWriter::TextFileWriter(std::string path)
@@ -61,6 +73,10 @@ void TextFileWriter::line(std::span<const std::string_view> pieces) {
         at += piece.size();
     }
     std::memcpy(at, kLineEnd.data(), kLineEnd.size());
+}
+
+void TextFileWriter::lines(std::string_view text) {
+    out_.append(text);
 }
 
 void TextFileWriter::close() {

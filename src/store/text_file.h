@@ -25,6 +25,9 @@ public:
     void line(std::initializer_list<std::string_view> pieces) {
         line(std::span<const std::string_view>(pieces.begin(), pieces.size()));
     }
+    // Lines already made: `text` is whole lines, each ended by CR LF, passed on as they
+    // stand. Sinks that keep text take it in one piece.
+    virtual void lines(std::string_view text);
 };
 
 // Collects lines in memory, CR LF after each.
@@ -36,6 +39,7 @@ public:
     using LineSink::line;
     void line(std::string_view text) override;
     void line(std::span<const std::string_view> pieces) override;
+    void lines(std::string_view text) override;
     const std::string& text() const { return text_; }
     // The text, handed over; the sink starts again empty.
     std::string release() { return std::exchange(text_, {}); }
@@ -58,6 +62,7 @@ public:
     using LineSink::line;
     void line(std::string_view text) override;
     void line(std::span<const std::string_view> pieces) override;
+    void lines(std::string_view text) override;
     void close();
 
 private:

@@ -1,4 +1,5 @@
 #include "generator/generation_run.h"
+#include "generator/typed_section.h"
 #include "store/record_layouts.h"
 #include "store/store_error.h"
 #include "store/text_file.h"
@@ -238,4 +239,60 @@ TEST_F(GeneratorTest, ASectionIsWrittenRecordByRecord) {
     EXPECT_NE(sink.text().find("\r\nclass CfgSounds\r\n{\r\n    class \r\n    {\r\n"
                                "        sound[] = {\"\",db,1.000000};\r\n"),
               std::string::npos);
+}
+
+// A section that declares its entries' types before them writes the same text, with its
+// entries starting on the same lines, whether it holds its entries back while it reads
+// their types or reads its records twice: records in memory, a limit that nothing fits in,
+// and one that is passed after a few entries.
+TEST(TypedSection, HeldOrReadTwiceTheTextIsTheSame) {
+    std::vector<store::Record> records;
+    for (const char* type : {"2", "x", "0", "2", "1"}) {
+        store::Record r(store::TSoundRec());
+        r.setText("EntryName", std::string("e").append(type));
+        r.setText("Titles", type);
+        records.push_back(std::move(r));
+    }
+    const auto write = [&](bool fromFile, std::size_t limit) {
+        generator::RecordSource source = generator::memoryRecords(records);
+        source.fromFile = fromFile;
+        store::StringSink sink;
+        generator::GeneratedText out(sink);
+        generator::EntryStarts starts;
+        out.noteEntryStarts(&starts);
+        out.line("before");
+        generator::writeTypedSection<3>(
+            source, out,
+            [](const store::Record& r) -> std::optional<std::size_t> {
+                const std::string_view t = r.text("Titles");
+                if (t == "x")
+                    return std::nullopt;
+                return static_cast<std::size_t>(t[0] - '0');
+            },
+            [](const std::bitset<3>& present, generator::GeneratedText& heading) {
+                heading.line({"types ", present.to_string()});
+            },
+            [] {
+                // Numbers the entries of its own pass, as a writer with state does.
+                return [n = 0](const store::Record& r, generator::GeneratedText& to) mutable {
+                    to.beginEntry(Section::Sounds, r.text("EntryName"));
+                    to.line({"entry ", std::to_string(n++), " ", r.text("EntryName")});
+                    to.line("  body");
+                };
+            },
+            limit);
+        out.line("after");
+        return std::pair{sink.text(), starts[static_cast<std::size_t>(Section::Sounds)]};
+    };
+    const auto [text, starts] = write(false, generator::kMostHeldEntryBytes);
+    EXPECT_EQ(text, "before\r\ntypes 111\r\nentry 0 e2\r\n  body\r\nentry 1 ex\r\n  body\r\n"
+                    "entry 2 e0\r\n  body\r\nentry 3 e2\r\n  body\r\nentry 4 e1\r\n  body\r\n"
+                    "after\r\n");
+    EXPECT_EQ(starts, (std::vector<std::uint32_t>{2, 4, 6, 8, 10}));
+    for (const std::size_t limit : {generator::kMostHeldEntryBytes, std::size_t{0}, std::size_t{40}}) {
+        SCOPED_TRACE(limit);
+        const auto [heldText, heldStarts] = write(true, limit);
+        EXPECT_EQ(heldText, text);
+        EXPECT_EQ(heldStarts, starts);
+    }
 }
