@@ -143,16 +143,6 @@ GeneratedText& GeneratedText::of(store::LineSink& sink, std::optional<GeneratedT
     return own.emplace(sink);
 }
 
-void GeneratedText::line(std::string_view text) {
-    out_.line(text);
-    passed();
-}
-
-void GeneratedText::line(std::span<const std::string_view> pieces) {
-    out_.line(pieces);
-    passed();
-}
-
 void GeneratedText::passHeld(std::string_view text, std::uint32_t count,
                              const EntryStarts& starts) {
     if (starts_)
@@ -163,10 +153,7 @@ void GeneratedText::passHeld(std::string_view text, std::uint32_t count,
     lines_ += count;
 }
 
-void GeneratedText::passed() {
-    ++lines_;
-    if (!next_)
-        return;
+void GeneratedText::noteMarked() {
     while (!wanted_.empty() && wanted_.front() < lines_)
         wanted_ = wanted_.subspan(1);
     if (!wanted_.empty() && wanted_.front() == lines_)
@@ -190,11 +177,10 @@ void GeneratedText::beginEntry(Section section, std::string_view name) {
         entryName_.assign(name);
 }
 
-GeneratedText& GeneratedText::from(std::size_t field, std::optional<std::size_t> alsoField) {
-    if (origins_ && section_)
+void GeneratedText::mark(std::size_t field, std::optional<std::size_t> alsoField) {
+    if (section_)
         next_ =
             LineSource{section_, entries_[static_cast<std::size_t>(*section_)], field, alsoField};
-    return *this;
 }
 
 GeneratedText& GeneratedText::from(HeaderBox box) {

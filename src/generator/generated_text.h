@@ -62,7 +62,7 @@ std::vector<std::uint32_t> generatedTextLines(const std::vector<config::Diagnost
 // A line sink that counts the lines it passes on and, given a LineOrigins, notes where the
 // marked ones among `wanted` (ascending) came from. Writers mark a line by calling
 // from...() just before it; without a LineOrigins that costs nothing.
-class GeneratedText : public store::LineSink {
+class GeneratedText final : public store::LineSink {
 public:
     explicit GeneratedText(store::LineSink& out, LineOrigins* origins = nullptr,
                            std::span<const std::uint32_t> wanted = {});
@@ -72,8 +72,14 @@ public:
     static GeneratedText& of(store::LineSink& sink, std::optional<GeneratedText>& own);
 
     using store::LineSink::line;
-    void line(std::string_view text) override;
-    void line(std::span<const std::string_view> pieces) override;
+    void line(std::string_view text) override {
+        out_.line(text);
+        passed();
+    }
+    void line(std::span<const std::string_view> pieces) override {
+        out_.line(pieces);
+        passed();
+    }
 
     // Passes on `count` lines written elsewhere, as `text` (CR LF after each), with where
     // their entries began among them: a section that holds its entries back until its
@@ -96,7 +102,11 @@ public:
     // The entry whose lines follow: its section, its name, and its position.
     void beginEntry(Section section, std::string_view name);
     // The next line holds `field` of the current entry (and `alsoField`).
-    GeneratedText& from(std::size_t field, std::optional<std::size_t> alsoField = std::nullopt);
+    GeneratedText& from(std::size_t field, std::optional<std::size_t> alsoField = std::nullopt) {
+        if (origins_)
+            mark(field, alsoField);
+        return *this;
+    }
     // The next line holds the text of a header box.
     GeneratedText& from(HeaderBox box);
 
@@ -104,7 +114,13 @@ public:
 
 private:
     // Counts the line just passed on and notes its source, if it was marked.
-    void passed();
+    void passed() {
+        ++lines_;
+        if (next_)
+            noteMarked();
+    }
+    void noteMarked();
+    void mark(std::size_t field, std::optional<std::size_t> alsoField);
 
     store::LineSink& out_;
     LineOrigins* origins_;

@@ -1,5 +1,7 @@
 #include "section_tables.h"
 
+#include "generated_text.h"
+
 namespace quorvex::generator {
 
 namespace {
@@ -80,7 +82,7 @@ std::optional<std::string_view> between(std::string_view line, std::string_view 
     return line.substr(opening.size(), line.size() - opening.size() - closing.size());
 }
 
-void writeProperty(store::LineSink& out, const PropertyLine& line, const LinePieces& pieces,
+void writeProperty(GeneratedText& out, const PropertyLine& line, const LinePieces& pieces,
                    std::string_view value, std::string_view second) {
     if (line.form == Form::SoundLevel)
         out.line({pieces.opening, value, pieces.middle, second, pieces.closing});

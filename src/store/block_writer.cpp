@@ -8,10 +8,12 @@ namespace {
 constexpr std::size_t kBlockBytes = 128 * 1024; // handed to the system at once
 } // namespace
 
-BlockWriter::BlockWriter(File& file) : file_(file), buffer_(kBlockBytes, '\0') {}
+BlockWriter::BlockWriter(File& file)
+    : file_(file), buffer_(std::make_unique_for_overwrite<char[]>(kBlockBytes)),
+      size_(kBlockBytes) {}
 
 void BlockWriter::append(std::string_view bytes) {
-    if (bytes.size() > buffer_.size()) { // goes to the system as it is, after what waits
+    if (bytes.size() > size_) { // goes to the system as it is, after what waits
         flush();
         file_.writeAll(written_, bytes.data(), bytes.size());
         written_ += static_cast<FileOffset>(bytes.size());
@@ -21,18 +23,20 @@ void BlockWriter::append(std::string_view bytes) {
 }
 
 char* BlockWriter::room(std::size_t length) {
-    if (used_ + length > buffer_.size()) {
+    if (used_ + length > size_) {
         flush();
-        if (length > buffer_.size())
-            buffer_.resize(length);
+        if (length > size_) {
+            buffer_ = std::make_unique_for_overwrite<char[]>(length);
+            size_ = length;
+        }
     }
-    char* at = buffer_.data() + used_;
+    char* at = buffer_.get() + used_;
     used_ += length;
     return at;
 }
 
 void BlockWriter::flush() {
-    file_.writeAll(written_, buffer_.data(), used_);
+    file_.writeAll(written_, buffer_.get(), used_);
     written_ += static_cast<FileOffset>(used_);
     used_ = 0;
 }

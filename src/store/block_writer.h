@@ -3,6 +3,7 @@
 #include "file_layer.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,7 +23,8 @@ public:
 
 private:
     File& file_;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_; // filled before it is read, so never cleared
+    std::size_t size_;
     std::size_t used_ = 0;
     FileOffset written_ = 0;
 };

@@ -49,25 +49,6 @@ Record Record::borrowing(const RecordLayout& layout, std::string_view bytes) {
     return Record(&layout, bytes);
 }
 
-namespace {
-// The text that a field's bytes hold (the length byte, then the characters it counts); a
-// raw field's bytes are its text.
-std::string_view fieldText(const FieldSpec& spec, std::string_view fieldBytes) {
-    if (spec.kind == FieldKind::Raw)
-        return fieldBytes.substr(0, spec.capacity);
-    // A length byte above the capacity (a file made by other means) counts only what fits.
-    const std::size_t length =
-        std::min<std::size_t>(static_cast<unsigned char>(fieldBytes[0]), spec.capacity);
-    return fieldBytes.substr(1, length);
-}
-} // namespace
-
-std::string_view Record::text(std::size_t field) const {
-    // The record holds exactly its layout's bytes, so every field lies within them.
-    const FieldSpec& spec = layout_->field(field);
-    return fieldText(spec, std::string_view(view_.data() + layout_->offset(field), spec.bytes()));
-}
-
 std::string_view Record::text(std::string_view fieldName) const {
     return text(indexOf(fieldName));
 }

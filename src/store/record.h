@@ -21,7 +21,18 @@ public:
     const RecordLayout& layout() const { return *layout_; }
     std::string_view bytes() const { return view_; }
 
-    std::string_view text(std::size_t field) const;
+    // The text a field holds: for a text field, the characters its length byte counts (a
+    // length above the capacity, in a file made by other means, counts only what fits); for
+    // a raw field, its bytes. Inline: a generation run asks it for every line it writes.
+    std::string_view text(std::size_t field) const {
+        // The record holds exactly its layout's bytes, so every field lies within them.
+        const FieldSpec& spec = layout_->field(field);
+        const char* bytes = view_.data() + layout_->offset(field);
+        if (spec.kind == FieldKind::Raw)
+            return {bytes, spec.capacity};
+        const std::size_t length = static_cast<unsigned char>(bytes[0]);
+        return {bytes + 1, length < spec.capacity ? length : spec.capacity};
+    }
     std::string_view text(std::string_view fieldName) const;
     void setText(std::size_t field, std::string_view value);
     void setText(std::string_view fieldName, std::string_view value);

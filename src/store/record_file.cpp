@@ -4,6 +4,7 @@
 #include "store_error.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace quorvex::store {
@@ -94,12 +95,12 @@ void RecordFile::forEach(const std::function<void(const Record&)>& visit) const 
     // Records come in blocks of several, so that a long file is not one system call per
     // record; each is still handed on as soon as its block is in.
     const std::size_t perBlock = std::max<std::size_t>(1, kReadBlockBytes / size);
-    std::string block(std::min(n, perBlock) * size, '\0');
+    const auto block = std::make_unique_for_overwrite<char[]>(std::min(n, perBlock) * size);
     for (std::size_t k = 0; k < n;) {
         const std::size_t count = std::min(perBlock, n - k);
-        file.readExact(at(k, size), block.data(), count * size);
+        file.readExact(at(k, size), block.get(), count * size);
         for (std::size_t j = 0; j < count; ++j, ++k)
-            visit(Record::borrowing(*layout_, std::string_view(block).substr(j * size, size)));
+            visit(Record::borrowing(*layout_, std::string_view(block.get() + j * size, size)));
     }
     file.close();
 }
