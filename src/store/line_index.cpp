@@ -26,20 +26,10 @@ bool LineIndex::index() {
     starts_.reserve(size / 24 + 2);
     starts_.push_back(0);
     bool crLfOnly = true;
-    for (std::size_t i = 0; i < size; ++i) {
-        // Eight bytes at a time past those that hold no CR or LF.
-        while (i + 8 <= size) {
-            const std::uint64_t word = byteWord(bytes + i);
-            if ((bytesEqual(word, '\n') | bytesEqual(word, '\r')) != 0)
-                break;
-            i += 8;
-        }
-        if (i >= size)
-            break;
-        const char c = bytes[i];
-        if (c > '\r' || (c != '\r' && c != '\n'))
-            continue;
-        if (c == '\r' && i + 1 < size && bytes[i + 1] == '\n')
+    const std::string_view text(text_);
+    for (std::size_t i = findLineEnd(text, 0); i != std::string_view::npos;
+         i = findLineEnd(text, i + 1)) {
+        if (bytes[i] == '\r' && i + 1 < size && bytes[i + 1] == '\n')
             ++i;
         else
             crLfOnly = false;

@@ -1,5 +1,6 @@
 #include "text_file.h"
 
+#include "byte_words.h"
 #include "file_layer.h"
 #include "store_error.h"
 
@@ -103,7 +104,7 @@ std::vector<std::string> splitLines(std::string_view text) {
 }
 
 LineAt lineAt(std::string_view text, std::size_t start) {
-    const std::size_t end = text.find_first_of("\r\n", start);
+    const std::size_t end = findLineEnd(text, start);
     if (end == std::string_view::npos)
         return {text.substr(start), text.size()};
     const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';

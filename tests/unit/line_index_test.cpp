@@ -34,7 +34,27 @@ TEST(LineIndex, SplitsAsTheTextFileReadsAndSavesWithCrLf) {
     }
 }
 
-// Line ends anywhere among longer runs of other bytes, which are passed over in groups.
+namespace {
+// The lines of `text` found one byte at a time: CR LF, LF and CR each end a line, and a
+// final line end opens no further line.
+std::vector<std::string> linesByteByByte(const std::string& text) {
+    std::vector<std::string> lines(1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') {
+            lines.back() += text[i];
+            continue;
+        }
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        if (i + 1 < text.size())
+            lines.emplace_back();
+    }
+    return lines;
+}
+} // namespace
+
+// Line ends anywhere among longer runs of other bytes, which both the preview and the text
+// file reader pass over in groups.
 TEST(LineIndex, FindsLineEndsWhereverTheyFall) {
     const std::string filler = "\tclass A_1 {\xE9\x0D\x0A"; // ends in CR LF of its own
     for (const std::string end : {"\r\n", "\n", "\r", "\r\r\n"}) {
@@ -50,7 +70,10 @@ TEST(LineIndex, FindsLineEndsWhereverTheyFall) {
                 std::vector<std::string> lines;
                 for (std::size_t i = 0; i < index.lineCount(); ++i)
                     lines.emplace_back(index.line(i));
-                EXPECT_EQ(lines, quorvex::store::splitLines(text)) << ::testing::PrintToString(text);
+                const std::vector<std::string> expected = linesByteByByte(text);
+                EXPECT_EQ(lines, expected) << ::testing::PrintToString(text);
+                EXPECT_EQ(quorvex::store::splitLines(text), expected)
+                    << ::testing::PrintToString(text);
             }
         }
     }
