@@ -1,5 +1,6 @@
 #include "typed_section.h"
 
+#include "store/byte_words.h"
 #include "store/file_layer.h"
 
 #include <cstring>
@@ -32,7 +33,7 @@ void HeldLines::line(std::span<const std::string_view> pieces) {
         return;
     }
     for (const std::string_view piece : pieces) {
-        std::memcpy(room_ + used_, piece.data(), piece.size());
+        store::copyPiece(room_ + used_, piece.data(), piece.size());
         used_ += piece.size();
     }
     std::memcpy(room_ + used_, kLineEnd.data(), kLineEnd.size());

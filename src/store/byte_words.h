@@ -1,7 +1,8 @@
 #pragma once
 
 // Looking at a text eight bytes at a time, for the scans that pass over long runs of bytes
-// they have no use for. Bytes are taken in memory order, the first in the lowest bits.
+// they have no use for, and moving the short pieces that lines are made of. Bytes are taken
+// in memory order, the first in the lowest bits.
 
 #include <bit>
 #include <cstddef>
@@ -22,6 +23,25 @@ inline std::uint64_t bytesEqual(std::uint64_t word, unsigned char c) {
     constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7Full;
     const std::uint64_t x = word ^ (0x0101010101010101ull * c);
     return ~(((x & kLows) + kLows) | x | kLows);
+}
+
+// Copies the `n` bytes at `from` to `to`. The pieces of a generated line are mostly a few
+// bytes long: those are moved with copies of fixed size, which the compiler makes into
+// plain moves, instead of a call each. Nothing outside the `n` bytes is read or written.
+inline void copyPiece(char* to, const char* from, std::size_t n) {
+    if (n > 16) {
+        std::memcpy(to, from, n);
+    } else if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n > 0) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
 }
 
 // Where the first CR or LF of `text` at or after `from` is; npos when there is none.

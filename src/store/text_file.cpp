@@ -70,7 +70,7 @@ void TextFileWriter::line(std::span<const std::string_view> pieces) {
         length += piece.size();
     char* at = out_.room(length);
     for (const std::string_view piece : pieces) {
-        std::memcpy(at, piece.data(), piece.size());
+        copyPiece(at, piece.data(), piece.size());
         at += piece.size();
     }
     std::memcpy(at, kLineEnd.data(), kLineEnd.size());

@@ -47,6 +47,28 @@ TEST(TextFileWriter, WritesLinesWithCrLf) {
     EXPECT_EQ(readTextLines(path), (std::vector<std::string>{"class X", ""}));
 }
 
+// Lines made of pieces of every length up to past the short ones, and a line longer than
+// the writer's block, arrive byte for byte and in order.
+TEST(TextFileWriter, PiecesOfAnyLengthArriveWhole) {
+    TempDir dir;
+    const std::string path = dir.file("Temporary.cpp");
+    std::string source;
+    for (int i = 0; i < 300'000; ++i)
+        source += static_cast<char>('A' + i % 53);
+    std::string expected;
+    TextFileWriter out(path);
+    for (std::size_t n = 0; n <= 40; ++n) {
+        const std::string_view first = std::string_view(source).substr(n, n);
+        const std::string_view second = std::string_view(source).substr(7, (n * 7) % 23);
+        out.line({first, "=", second});
+        expected.append(first).append("=").append(second).append("\r\n");
+    }
+    out.line(source);
+    expected.append(source).append("\r\n");
+    out.close();
+    EXPECT_EQ(readBytes(path), expected);
+}
+
 // A save replaces an earlier file whole, or makes the file under a new name; either way
 // nothing is left beside it.
 TEST(SaveTextFile, ReplacesTheFileWholeOrMakesIt) {
