@@ -4,6 +4,7 @@
 #include "file_layer.h"
 #include "store_error.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -23,7 +24,7 @@ void LineSink::line(std::span<const std::string_view> pieces) {
 
 void LineSink::lines(std::string_view text) {
     for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = text.find(kLineEnd, start);
+        const std::size_t end = std::min(text.find(kLineEnd, start), text.size());
         line(text.substr(start, end - start));
         start = end + kLineEnd.size();
     }

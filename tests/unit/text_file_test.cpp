@@ -35,6 +35,26 @@ TEST(TextLines, SplitAsThePreviewReadsThem) {
         EXPECT_EQ(splitLines(c.text), c.lines) << c.text;
 }
 
+// Lines made elsewhere reach a sink that keeps no text one at a time, as written.
+TEST(TextLines, AreHandedOnOneByOneToASinkThatKeepsNone) {
+    class Collected : public LineSink {
+    public:
+        using LineSink::line;
+        void line(std::string_view text) override { seen.emplace_back(text); }
+        std::vector<std::string> seen;
+    };
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"a\r\n\r\nb c\r\n", {"a", "", "b c"}},
+        {"", {}},
+        {"last line without its end", {"last line without its end"}},
+    };
+    for (const auto& [text, lines] : cases) {
+        Collected sink;
+        sink.lines(text);
+        EXPECT_EQ(sink.seen, lines) << text;
+    }
+}
+
 TEST(TextFileWriter, WritesLinesWithCrLf) {
     TempDir dir;
     const std::string path = dir.file("Temporary.cpp");
