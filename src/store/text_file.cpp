@@ -132,7 +132,11 @@ std::string readText(const std::string& path) {
         throw StoreError(op, path,
                          "the text is larger than " + std::to_string(kMostTextBytes >> 20) +
                              " MB, more than the preview can hold");
-    std::string text(size, '\0');
+    // A long text is given the system's large pages before its bytes are first touched.
+    std::string text;
+    text.reserve(size);
+    adviseLargePages(text.data(), size);
+    text.resize(size);
     if (size > 0)
         file.readExact(0, text.data(), size);
     file.close();
