@@ -1,7 +1,9 @@
 #include "record_list.h"
 
 #include "byte_words.h"
+#include "file_layer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -47,6 +49,12 @@ void RecordList::push_back(const Record& record) {
         throw std::invalid_argument("a record of another layout in a record list");
     starts_.push_back(packed_.size());
     const std::string_view bytes = record.bytes();
+    // The list grows by doubling; what a new room holds beyond the bytes moved into it is
+    // asked for in large pages before it is first touched.
+    if (packed_.capacity() - packed_.size() < 2 * bytes.size() + 16) {
+        packed_.reserve(std::max(2 * packed_.capacity(), packed_.size() + 2 * bytes.size() + 16));
+        adviseLargePages(packed_.data() + packed_.size(), packed_.capacity() - packed_.size());
+    }
     const char* b = bytes.data();
     const std::size_t n = bytes.size();
     std::size_t at = 0;
