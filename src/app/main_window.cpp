@@ -378,8 +378,7 @@ void TForm1::GeneratePreview1Click() {
     // nothing, the file is read.
     const std::size_t likely = ui_->Memo1->savedText().size();
     std::string text;
-    text.reserve(likely + likely / 8);
-    store::adviseLargePages(text.data(), text.capacity());
+    store::reserveInLargePages(text, likely + likely / 8);
     const bool written = LLWYTHO(likely ? &text : nullptr);
     if (!written || !likely)
         text = store::readText(paths_.path(store::WorkingFile::Temporary));

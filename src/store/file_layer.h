@@ -158,5 +158,11 @@ void releaseLargeBlock(void* block, std::size_t size) noexcept;
 // whole large pages are asked for as large pages. Nothing for a small room, or where the
 // system cannot.
 void adviseLargePages(void* room, std::size_t size) noexcept;
+// Gives `text` room for `capacity` bytes; the part of the room beyond the bytes it already
+// holds is asked for in large pages before it is first touched.
+inline void reserveInLargePages(std::string& text, std::size_t capacity) {
+    text.reserve(capacity);
+    adviseLargePages(text.data() + text.size(), text.capacity() - text.size());
+}
 
 } // namespace quorvex::store

@@ -458,9 +458,7 @@ void* reserveLargeBlock(std::size_t size) noexcept {
         ::munmap(begin + before + length, slack - before);
         begin += before;
     }
-#ifdef MADV_HUGEPAGE
-    ::madvise(begin, size, MADV_HUGEPAGE);
-#endif
+    adviseLargePages(begin, size);
     return begin;
 }
 

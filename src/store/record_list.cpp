@@ -51,10 +51,9 @@ void RecordList::push_back(const Record& record) {
     const std::string_view bytes = record.bytes();
     // The list grows by doubling; what a new room holds beyond the bytes moved into it is
     // asked for in large pages before it is first touched.
-    if (packed_.capacity() - packed_.size() < 2 * bytes.size() + 16) {
-        packed_.reserve(std::max(2 * packed_.capacity(), packed_.size() + 2 * bytes.size() + 16));
-        adviseLargePages(packed_.data() + packed_.size(), packed_.capacity() - packed_.size());
-    }
+    if (packed_.capacity() - packed_.size() < 2 * bytes.size() + 16)
+        reserveInLargePages(packed_,
+                            std::max(2 * packed_.capacity(), packed_.size() + 2 * bytes.size() + 16));
     const char* b = bytes.data();
     const std::size_t n = bytes.size();
     std::size_t at = 0;

@@ -11,7 +11,6 @@
 namespace quorvex::store {
 
 namespace {
-constexpr std::string_view kLineEnd = "\r\n";
 const char* const kWriteOp = "Write text";
 } // namespace
 
@@ -66,15 +65,7 @@ void TextFileWriter::line(std::string_view text) {
 }
 
 void TextFileWriter::line(std::span<const std::string_view> pieces) {
-    std::size_t length = kLineEnd.size();
-    for (const std::string_view piece : pieces)
-        length += piece.size();
-    char* at = out_.room(length);
-    for (const std::string_view piece : pieces) {
-        copyPiece(at, piece.data(), piece.size());
-        at += piece.size();
-    }
-    std::memcpy(at, kLineEnd.data(), kLineEnd.size());
+    putLine(out_.room(lineBytes(pieces)), pieces);
 }
 
 void TextFileWriter::lines(std::string_view text) {
@@ -134,8 +125,7 @@ std::string readText(const std::string& path) {
                              " MB, more than the preview can hold");
     // A long text is given the system's large pages before its bytes are first touched.
     std::string text;
-    text.reserve(size);
-    adviseLargePages(text.data(), size);
+    reserveInLargePages(text, size);
     text.resize(size);
     if (size > 0)
         file.readExact(0, text.data(), size);

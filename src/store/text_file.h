@@ -1,9 +1,11 @@
 #pragma once
 
 #include "block_writer.h"
+#include "byte_words.h"
 #include "file_layer.h"
 
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <span>
@@ -13,6 +15,26 @@
 #include <vector>
 
 namespace quorvex::store {
+
+// What ends every line the program writes.
+inline constexpr std::string_view kLineEnd = "\r\n";
+
+// The bytes of the line made of `pieces` joined with nothing between them, its line end
+// included.
+inline std::size_t lineBytes(std::span<const std::string_view> pieces) {
+    std::size_t length = kLineEnd.size();
+    for (const std::string_view piece : pieces)
+        length += piece.size();
+    return length;
+}
+// Puts that line, line end and all, at `at`, which has room for lineBytes(pieces) bytes.
+inline void putLine(char* at, std::span<const std::string_view> pieces) {
+    for (const std::string_view piece : pieces) {
+        copyPiece(at, piece.data(), piece.size());
+        at += piece.size();
+    }
+    std::memcpy(at, kLineEnd.data(), kLineEnd.size());
+}
 
 // Where generated lines go. Every line gets CR LF; the text itself passes as bytes.
 class LineSink {
