@@ -10,6 +10,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quorvex::store {
 
 inline std::uint64_t byteWord(const char* at) {
@@ -44,16 +48,34 @@ inline void copyPiece(char* to, const char* from, std::size_t n) {
     }
 }
 
+// One bit for each of the 16 bytes at `at` that is a CR or an LF, the first byte in the
+// lowest bit.
+inline std::uint32_t lineEnds16(const char* at) {
+#if defined(__SSE2__)
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
+                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(ends));
+#else
+    std::uint32_t mask = 0;
+    for (int half = 0; half < 2; ++half) {
+        const std::uint64_t word = byteWord(at + 8 * half);
+        std::uint64_t high = bytesEqual(word, '\n') | bytesEqual(word, '\r');
+        for (; high != 0; high &= high - 1)
+            mask |= 1u << (8 * half + std::countr_zero(high) / 8);
+    }
+    return mask;
+#endif
+}
+
 // Where the first CR or LF of `text` at or after `from` is; npos when there is none.
 inline std::size_t findLineEnd(std::string_view text, std::size_t from) {
     const char* const bytes = text.data();
     const std::size_t size = text.size();
     std::size_t i = from;
-    for (; i + 8 <= size; i += 8) {
-        const std::uint64_t word = byteWord(bytes + i);
-        if (const std::uint64_t ends = bytesEqual(word, '\n') | bytesEqual(word, '\r'))
-            return i + static_cast<std::size_t>(std::countr_zero(ends)) / 8;
-    }
+    for (; i + 16 <= size; i += 16)
+        if (const std::uint32_t ends = lineEnds16(bytes + i))
+            return i + static_cast<std::size_t>(std::countr_zero(ends));
     for (; i < size; ++i)
         if (bytes[i] == '\n' || bytes[i] == '\r')
             return i;

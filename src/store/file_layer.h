@@ -70,6 +70,11 @@ private:
 // killed while writing it leaves nothing behind. Elsewhere it is written under a temporary
 // name (temporary_names.h); such names left behind by a process that did not finish are
 // removed when new content for the same file begins, unless a process is writing them.
+// Whether new content must reach the disk before it takes the old one's place. Content
+// that only this run of the program reads (the working files, emptied at every start) need
+// not wait for the disk: the system still reports a full disk while it is written.
+enum class Durability { Synced, Scratch };
+
 class Replacement {
 public:
     Replacement(const char* operation, const std::string& path);
@@ -82,8 +87,9 @@ public:
     const std::string& target() const { return target_; }
     // Where the content is written, from offset 0; until complete().
     File& file() { return *file_; }
-    // Puts the content on disk and closes it, under a temporary name beside the target.
-    void complete();
+    // Closes the content under a temporary name beside the target; with `Durability::Synced`
+    // it is on the disk first, so that it survives a crash of the machine once in place.
+    void complete(Durability durability);
     // Moves the old file at the target to a temporary name beside it and returns that name
     // (empty when there is no file), before putInPlace(): with moveBack, a group of
     // replacements can be undone.

@@ -265,8 +265,9 @@ Replacement::~Replacement() {
         ::unlink(temporary_.c_str());
 }
 
-void Replacement::complete() {
-    file_->sync();
+void Replacement::complete(Durability durability) {
+    if (durability == Durability::Synced)
+        file_->sync();
     if (temporary_.empty()) {
         // The content gets its name only now that it is whole.
         const std::string self = "/proc/self/fd/" + std::to_string(file_->handle());
@@ -445,8 +446,8 @@ void* reserveLargeBlock(std::size_t size) noexcept {
     const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     const std::size_t length = (size + page - 1) / page * page;
     const std::size_t slack = length >= kLargePage ? kLargePage : 0;
-    void* taken = ::mmap(nullptr, length + slack, PROT_READ | PROT_WRITE,
-                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* taken =
+        ::mmap(nullptr, length + slack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (taken == MAP_FAILED)
         return nullptr;
     auto* begin = static_cast<char*>(taken);

@@ -328,8 +328,9 @@ Replacement::~Replacement() {
     }
 }
 
-void Replacement::complete() {
-    file_->sync();
+void Replacement::complete(Durability durability) {
+    if (durability == Durability::Synced)
+        file_->sync();
     file_->close();
 }
 

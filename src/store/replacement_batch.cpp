@@ -14,7 +14,7 @@ BlockWriter& ReplacementBatch::add(const std::string& path) {
 void ReplacementBatch::commit() {
     for (NewContent& f : files_) {
         f.writer->flush();
-        f.replacement->complete();
+        f.replacement->complete(durability_);
     }
     // Each old file steps aside before its new content takes its place, so that it can
     // come back should a later file fail.

@@ -15,7 +15,8 @@ namespace quorvex::store {
 // leaves every file as it was, and no temporary file behind.
 class ReplacementBatch {
 public:
-    explicit ReplacementBatch(const char* operation) : operation_(operation) {}
+    ReplacementBatch(const char* operation, Durability durability)
+        : operation_(operation), durability_(durability) {}
     ~ReplacementBatch();
     ReplacementBatch(const ReplacementBatch&) = delete;
     ReplacementBatch& operator=(const ReplacementBatch&) = delete;
@@ -34,6 +35,7 @@ private:
     };
 
     const char* operation_;
+    Durability durability_;
     std::vector<NewContent> files_;
 };
 

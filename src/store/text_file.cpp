@@ -86,7 +86,7 @@ void createEmptyTextFile(const std::string& path) {
 void saveTextFile(const std::string& path, std::string_view text) {
     Replacement saved("Save", path);
     saved.file().writeAll(0, text.data(), text.size());
-    saved.complete();
+    saved.complete(Durability::Synced);
     saved.putInPlace();
 }
 

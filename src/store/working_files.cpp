@@ -51,7 +51,9 @@ void WorkingPaths::deleteAll() const noexcept {
 }
 
 void WorkingPaths::replaceAll(const std::function<void(WorkingFile, BlockWriter&)>& write) const {
-    ReplacementBatch batch("Write working file");
+    // The working files are emptied at every start, so a crash may lose them: they are
+    // put in place without waiting for the disk.
+    ReplacementBatch batch("Write working file", Durability::Scratch);
     for (const auto& s : kWorkingFiles) {
         BlockWriter& out = batch.add(path(s.file));
         if (s.layout)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+using quorvex::store::Durability;
 using quorvex::store::ReplacementBatch;
 using quorvex::store::StoreError;
 
@@ -18,7 +19,7 @@ TEST(ReplacementBatch, PutsEveryFileInPlace) {
     TempDir dir;
     writeBytes(dir.file("a"), "old a, longer than the new");
     writeBytes(dir.file("b"), "old b");
-    ReplacementBatch batch("Write");
+    ReplacementBatch batch("Write", Durability::Synced);
     batch.add(dir.file("a")).append("new a");
     auto& b = batch.add(dir.file("b"));
     const std::string big(300 * 1024, 'b'); // more than one block
@@ -41,7 +42,7 @@ TEST(ReplacementBatch, AFailureWhilePuttingInPlaceLeavesEveryFileAsItWas) {
     writeBytes(dir.file("a"), "old a");
     writeBytes(dir.file("c"), "old c");
     {
-        ReplacementBatch batch("Write");
+        ReplacementBatch batch("Write", Durability::Synced);
         batch.add(dir.file("a")).append("new a");
         batch.add(dir.file("made")).append("new");
         batch.add(dir.file("c")).append("new c");
@@ -66,7 +67,7 @@ TEST(ReplacementBatch, ABatchNotCommittedChangesNothing) {
     TempDir dir;
     writeBytes(dir.file("a"), "old a");
     {
-        ReplacementBatch batch("Write");
+        ReplacementBatch batch("Write", Durability::Synced);
         batch.add(dir.file("a")).append("new a");
         batch.add(dir.file("b")).append("new b");
     }
