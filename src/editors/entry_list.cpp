@@ -191,8 +191,7 @@ void EntryList::clearList() {
 void EntryList::showRecords(const store::RecordList& records, std::size_t nameField) {
     QStringList names;
     names.reserve(static_cast<qsizetype>(records.size()));
-    records.forEach(
-        [&](const store::Record& record) { names << fromBytes(record.text(nameField)); });
+    records.forEachText(nameField, [&](std::string_view name) { names << fromBytes(name); });
     clearList();
     for (const QString& name : names)
         names_->added(name);

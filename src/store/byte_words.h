@@ -68,6 +68,20 @@ inline std::uint32_t lineEnds16(const char* at) {
 #endif
 }
 
+// One bit for each of the 16 bytes at `at` that is zero, the first byte in the lowest bit.
+inline std::uint32_t zeros16(const char* at) {
+#if defined(__SSE2__)
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    return static_cast<std::uint32_t>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
+#else
+    std::uint32_t mask = 0;
+    for (int i = 0; i < 16; ++i)
+        mask |= std::uint32_t{at[i] == 0} << i;
+    return mask;
+#endif
+}
+
 // Where the first CR or LF of `text` at or after `from` is; npos when there is none.
 inline std::size_t findLineEnd(std::string_view text, std::size_t from) {
     const char* const bytes = text.data();

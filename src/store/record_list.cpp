@@ -4,6 +4,7 @@
 #include "file_layer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -12,12 +13,13 @@ namespace quorvex::store {
 
 namespace {
 // Seven bits a byte, the lowest first; a set high bit says another byte follows.
-void putCount(std::string& out, std::size_t n) {
+char* putCount(char* out, std::size_t n) {
     while (n >= 0x80) {
-        out.push_back(static_cast<char>((n & 0x7F) | 0x80));
+        *out++ = static_cast<char>((n & 0x7F) | 0x80);
         n >>= 7;
     }
-    out.push_back(static_cast<char>(n));
+    *out++ = static_cast<char>(n);
+    return out;
 }
 
 std::size_t takeCount(const char*& p) {
@@ -30,13 +32,14 @@ std::size_t takeCount(const char*& p) {
     }
 }
 
-// The first byte from `at` that is not zero, or `end`: eight bytes at a time, as padding
-// comes in long runs.
-std::size_t firstNonZero(const char* bytes, std::size_t at, std::size_t end) {
-    for (; at + 8 <= end; at += 8)
-        if (byteWord(bytes + at) != 0)
-            break;
-    while (at < end && bytes[at] == 0)
+// The first byte from `at` on that is (`zero`) or is not zero, or `end`: sixteen bytes at a
+// time, as padding and the text of fields both come in runs.
+std::size_t firstWhere(bool zero, const char* bytes, std::size_t at, std::size_t end) {
+    const std::uint32_t flip = zero ? 0 : 0xFFFF;
+    for (; at + 16 <= end; at += 16)
+        if (const std::uint32_t found = zeros16(bytes + at) ^ flip)
+            return at + static_cast<std::size_t>(std::countr_zero(found));
+    while (at < end && (bytes[at] == 0) != zero)
         ++at;
     return at;
 }
@@ -52,32 +55,51 @@ void RecordList::push_back(const Record& record) {
     // The list grows by doubling; what a new room holds beyond the bytes moved into it is
     // asked for in large pages before it is first touched.
     if (packed_.capacity() - packed_.size() < 2 * bytes.size() + 16)
-        reserveInLargePages(packed_,
-                            std::max(2 * packed_.capacity(), packed_.size() + 2 * bytes.size() + 16));
+        reserveInLargePages(
+            packed_, std::max(2 * packed_.capacity(), packed_.size() + 2 * bytes.size() + 16));
     const char* b = bytes.data();
     const std::size_t n = bytes.size();
-    std::size_t at = 0;
-    while (at < n) {
-        const std::size_t kept = firstNonZero(b, at, n);
-        std::size_t end = kept;
-        while (end < n && b[end] != 0)
-            ++end;
-        putCount(packed_, kept - at);
-        putCount(packed_, end - kept);
-        packed_.append(b + kept, end - kept);
+    // Packed in a buffer of its own, with room for the most a record can take (a pair of
+    // counts for every other byte), then added to the list in one piece.
+    scratch_.resize(std::max(scratch_.size(), 2 * n + 16));
+    char* const first = scratch_.data();
+    char* out = first;
+    for (std::size_t at = 0; at < n;) {
+        const std::size_t kept = firstWhere(false, b, at, n);
+        const std::size_t end = firstWhere(true, b, kept, n);
+        out = putCount(out, kept - at);
+        out = putCount(out, end - kept);
+        std::memcpy(out, b + kept, end - kept);
+        out += end - kept;
         at = end;
     }
+    packed_.append(first, static_cast<std::size_t>(out - first));
 }
 
 void RecordList::unpack(std::size_t index, char* bytes) const {
-    const std::size_t n = layout_->size();
+    unpackRange(index, 0, layout_->size(), bytes);
+}
+
+void RecordList::unpackRange(std::size_t index, std::size_t begin, std::size_t end,
+                             char* bytes) const {
     const char* p = packed_.data() + starts_.at(index);
-    for (std::size_t at = 0; at < n;) {
+    // Each run is put in place where it overlaps [begin, end).
+    auto overlap = [&](std::size_t at, std::size_t length, const char* from) {
+        const std::size_t first = std::max(at, begin);
+        const std::size_t last = std::min(at + length, end);
+        if (first >= last)
+            return;
+        if (from)
+            std::memcpy(bytes + first, from + (first - at), last - first);
+        else
+            std::memset(bytes + first, 0, last - first);
+    };
+    for (std::size_t at = 0; at < end;) {
         const std::size_t zeros = takeCount(p);
-        std::memset(bytes + at, 0, zeros);
+        overlap(at, zeros, nullptr);
         at += zeros;
         const std::size_t kept = takeCount(p);
-        std::memcpy(bytes + at, p, kept);
+        overlap(at, kept, p);
         p += kept;
         at += kept;
     }
@@ -96,6 +118,20 @@ void RecordList::forEach(const std::function<void(const Record&)>& visit) const 
     for (std::size_t i = 0; i < starts_.size(); ++i) {
         unpack(i, bytes.data());
         visit(Record::borrowing(*layout_, bytes));
+    }
+}
+
+void RecordList::forEachText(std::size_t field,
+                             const std::function<void(std::string_view)>& visit) const {
+    if (empty())
+        return;
+    const std::size_t begin = layout_->offset(field);
+    const std::size_t end = begin + layout_->field(field).bytes();
+    std::string bytes(layout_->size(), '\0'); // only the field's bytes are filled in
+    const Record record = Record::borrowing(*layout_, bytes);
+    for (std::size_t i = 0; i < starts_.size(); ++i) {
+        unpackRange(i, begin, end, bytes.data());
+        visit(record.text(field));
     }
 }
 

@@ -25,6 +25,9 @@ public:
     Record operator[](std::size_t index) const;
     // Hands each record to `visit` in order; the record given lives only during its call.
     void forEach(const std::function<void(const Record&)>& visit) const;
+    // Hands the text of one field of each record to `visit` in order, unpacking no other
+    // field; the text lives only during its call.
+    void forEachText(std::size_t field, const std::function<void(std::string_view)>& visit) const;
     // Writes every record whole, one after another, as a record file holds them.
     void writeTo(BlockWriter& out) const;
 
@@ -52,12 +55,16 @@ public:
 private:
     // Unpacks the record at `index` into the layout's size of bytes at `bytes`.
     void unpack(std::size_t index, char* bytes) const;
+    // Unpacks only the bytes [begin, end) of the record at `index`, to the same place in
+    // `bytes`.
+    void unpackRange(std::size_t index, std::size_t begin, std::size_t end, char* bytes) const;
 
     const RecordLayout* layout_ = nullptr; // of the first record added
     // Each record: pairs of (zero bytes skipped, bytes kept) as two variable-length counts,
     // each pair followed by the bytes it keeps, until the record's size is reached.
     std::string packed_;
     std::vector<std::size_t> starts_; // where each record begins in packed_
+    std::vector<char> scratch_;       // a record being packed
 };
 
 } // namespace quorvex::store

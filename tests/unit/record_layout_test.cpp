@@ -160,6 +160,16 @@ TEST(RecordList, GivesBackEachRecordExactly) {
     i = 0;
     for (const Record& r : list)
         EXPECT_EQ(r.text("Titles"), records[i++].text("Titles"));
+    // Each field alone, as the lists read the names: the same text, zero bytes inside it
+    // included.
+    for (std::size_t field = 0; field < TSoundRec().fieldCount(); ++field) {
+        i = 0;
+        list.forEachText(field, [&](std::string_view text) {
+            EXPECT_EQ(text, records[i].text(field)) << "record " << i << ", field " << field;
+            ++i;
+        });
+        EXPECT_EQ(i, records.size());
+    }
 
     // A vehicle's record, 31 KB long, with one field set.
     Record vehicle(TVehicleRec());
