@@ -10,8 +10,10 @@ std::string toBytes(const QString& text) {
 }
 
 QString fromBytes(std::string_view bytes) {
-    const std::u16string wide = store::fromCp1252(bytes);
-    return QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size()));
+    // Straight into the string's own characters: lists convert thousands of names.
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    store::fromCp1252(bytes, reinterpret_cast<char16_t*>(text.data()));
+    return text;
 }
 
 } // namespace quorvex::editors

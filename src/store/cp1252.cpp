@@ -38,13 +38,16 @@ std::string toCp1252(std::u16string_view text) {
 }
 
 std::u16string fromCp1252(std::string_view bytes) {
-    std::u16string out;
-    out.reserve(bytes.size());
+    std::u16string out(bytes.size(), u'\0');
+    fromCp1252(bytes, out.data());
+    return out;
+}
+
+void fromCp1252(std::string_view bytes, char16_t* out) {
     for (const char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
-        out.push_back(b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : static_cast<char16_t>(b));
+        *out++ = b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : static_cast<char16_t>(b);
     }
-    return out;
 }
 
 } // namespace quorvex::store

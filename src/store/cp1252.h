@@ -11,5 +11,7 @@ namespace quorvex::store {
 // cannot hold becomes '?'.
 std::string toCp1252(std::u16string_view text);
 std::u16string fromCp1252(std::string_view bytes);
+// The same into `out`, which has room for one character a byte.
+void fromCp1252(std::string_view bytes, char16_t* out);
 
 } // namespace quorvex::store
