@@ -47,8 +47,8 @@ bool isIdentifier(std::string_view text) {
 // eight bytes at a time, whatever the text holds: a path full of backslashes costs the
 // same as any other text.
 std::size_t firstContinuation(std::string_view text) {
-    using store::byteWord;
     using store::bytesEqual;
+    using store::byteWord;
     const std::size_t n = text.size();
     const char* base = text.data();
     std::size_t p = 0;
@@ -263,14 +263,14 @@ void Preprocessor::processFile(std::uint32_t file, int depth) {
             if (begin > 0 && isNameChar(t[begin - 1]))
                 break;
             std::size_t resume = p;
-            std::vector<PPToken> tokens;
-            if (active() && findMacro(t.substr(begin, p - begin))) {
+            Macro* macro = active() ? findMacro(t.substr(begin, p - begin)) : nullptr;
+            if (macro) {
                 // What comes before goes out first, so that reports keep their order.
                 emitVerbatim(file, flushFrom, begin);
                 flushFrom = begin;
-                if (!expandCall(file, begin, p, resume, tokens))
+                if (!expandCall(*macro, file, begin, p, resume))
                     break;
-                emitTokens(tokens, site_);
+                emitTokens(callOut_, site_);
                 made_.clear(); // the call's made text is in the expansion now
                 p = resume;
                 flushFrom = p;
@@ -556,18 +556,19 @@ void Preprocessor::include(std::uint32_t file, Lexer& lexer, std::size_t hashPos
     processFile(index, depth + 1);
 }
 
-bool Preprocessor::expandCall(std::uint32_t file, std::size_t nameBegin, std::size_t nameEnd,
-                              std::size_t& resume, std::vector<PPToken>& tokens) {
+bool Preprocessor::expandCall(Macro& macro, std::uint32_t file, std::size_t nameBegin,
+                              std::size_t nameEnd, std::size_t& resume) {
     const std::string_view t = logical_[file].text();
-    Macro& macro = *findMacro(t.substr(nameBegin, nameEnd - nameBegin));
-    Arguments args;
     std::size_t end = nameEnd;
+    argRanges_.clear();
+    std::size_t argCount = 0;
     if (macro.functionLike) {
         Lexer lexer(t, nameEnd, file);
         PPToken tok = lexer.next(false);
         if (!(tok.kind == TokenKind::Punct && tok.text == "("))
             return false; // the name alone is no call
-        args.emplace_back();
+        callTokens_.clear();
+        callBounds_.clear();
         int nesting = 1;
         for (;;) {
             tok = lexer.next(false);
@@ -583,20 +584,22 @@ bool Preprocessor::expandCall(std::uint32_t file, std::size_t nameBegin, std::si
                 if (--nesting == 0)
                     break;
             } else if (tok.kind == TokenKind::Punct && tok.text == "," && nesting == 1) {
-                args.emplace_back();
+                callBounds_.push_back(callTokens_.size());
                 continue;
             }
-            args.back().push_back(tok);
+            callTokens_.push_back(tok);
         }
+        callBounds_.push_back(callTokens_.size());
         end = lexer.pos();
-        if (macro.params.empty() && args.size() == 1 && args.front().empty())
-            args.clear();
-        if (args.size() != macro.params.size()) {
+        argCount = callBounds_.size();
+        if (macro.params.empty() && argCount == 1 && callTokens_.empty())
+            argCount = 0;
+        if (argCount != macro.params.size()) {
             report(Code::MacroArguments, file, nameBegin, end,
                    "macro `" + std::string(macro.name) + "` takes " +
                        std::to_string(macro.params.size()) + " argument" +
                        (macro.params.size() == 1 ? "" : "s") + ", given " +
-                       std::to_string(args.size()));
+                       std::to_string(argCount));
             // The name alone stands for the call, so the statement around it reads on.
             const LogicalText& text = logical_[file];
             site_ = {file, text.physical(nameBegin), text.physical(end) - text.physical(nameBegin)};
@@ -605,16 +608,23 @@ bool Preprocessor::expandCall(std::uint32_t file, std::size_t nameBegin, std::si
             name.file = file;
             name.offset = static_cast<std::uint32_t>(nameBegin);
             name.kind = TokenKind::Identifier;
-            tokens = {name};
+            callOut_.assign(1, name);
             resume = end;
             return true;
+        }
+        const TokenRange all(callTokens_);
+        std::size_t from = 0;
+        for (std::size_t k = 0; k < argCount; ++k) {
+            argRanges_.push_back(all.subspan(from, callBounds_[k] - from));
+            from = callBounds_[k];
         }
     }
     const LogicalText& text = logical_[file];
     site_ = {file, text.physical(nameBegin), text.physical(end) - text.physical(nameBegin)};
     produced_ = 0;
+    callOut_.clear();
     try {
-        tokens = expandMacro(macro, args, 0);
+        expandMacro(macro, 0, argCount, 0, callOut_);
     } catch (const ExpansionLimit&) {
         reportAtSite(Code::MacroExpansion,
                      "expansion of macro `" + std::string(macro.name) + "` grows too large");
@@ -624,55 +634,86 @@ bool Preprocessor::expandCall(std::uint32_t file, std::size_t nameBegin, std::si
     return true;
 }
 
-PPToken Preprocessor::synthetic(std::string text, bool space) {
-    made_.push_back(std::move(text));
+std::string_view Preprocessor::MadeText::store(std::string_view left, std::string_view right) {
+    const std::size_t n = left.size() + right.size();
+    if (n == 0)
+        return {};
+    while (block_ < blocks_.size() && used_ + n > sizes_[block_]) {
+        ++block_;
+        used_ = 0;
+    }
+    if (block_ == blocks_.size()) {
+        const std::size_t size =
+            std::max<std::size_t>(n, std::size_t{4096} << std::min<std::size_t>(block_, 16));
+        blocks_.push_back(std::make_unique<char[]>(size));
+        sizes_.push_back(size);
+    }
+    char* at = blocks_[block_].get() + used_;
+    std::memcpy(at, left.data(), left.size());
+    if (!right.empty())
+        std::memcpy(at + left.size(), right.data(), right.size());
+    used_ += n;
+    return {at, n};
+}
+
+PPToken Preprocessor::synthetic(std::string_view left, std::string_view right, bool space) {
     PPToken tok;
-    tok.text = made_.back();
+    tok.text = made_.store(left, right);
     tok.offset = kSynthetic;
     tok.space = space;
     tok.kind = isIdentifier(tok.text) ? TokenKind::Identifier : TokenKind::Punct;
     return tok;
 }
 
-std::vector<PPToken> Preprocessor::pasted(std::vector<PPToken> tokens) {
+void Preprocessor::paste(std::vector<PPToken>& tokens) {
     // The game takes `##` out and leaves what stands on either side as it stands: two
     // pieces of a name that touch it make one name, anything else (a blank beside it, a
     // bracket) joins nothing, so `class ##a` stays two words and `(##a` a bracket and a word.
     auto isWord = [](const PPToken& tok) {
         return tok.kind == TokenKind::Identifier || tok.kind == TokenKind::Number;
     };
-    std::vector<PPToken> joined;
-    joined.reserve(tokens.size());
+    // Each token read gives at most one written, so what is written never passes what is
+    // still to be read.
+    std::size_t w = 0;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-        const PPToken& tok = tokens[i];
+        const PPToken tok = tokens[i];
         if (!(tok.kind == TokenKind::Punct && tok.text == "##")) {
-            joined.push_back(tok);
+            tokens[w++] = tok;
             continue;
         }
         if (i + 1 == tokens.size())
             break; // nothing on its right: it goes
         PPToken right = tokens[++i];
-        if (!joined.empty() && joined.back().text.empty() && joined.back().offset == kSynthetic) {
+        if (w > 0 && tokens[w - 1].text.empty() && tokens[w - 1].offset == kSynthetic) {
             // An empty argument on the left: what is on the right stands in its place.
-            right.space = right.space || tok.space || joined.back().space;
-            joined.back() = right;
+            right.space = right.space || tok.space || tokens[w - 1].space;
+            tokens[w - 1] = right;
             continue;
         }
         const bool touches = !tok.space && !right.space;
-        if (touches && !joined.empty() && isWord(joined.back()) && isWord(right)) {
-            const PPToken left = joined.back();
-            joined.back() = synthetic(std::string(left.text) + std::string(right.text), left.space);
+        if (touches && w > 0 && isWord(tokens[w - 1]) && isWord(right)) {
+            const PPToken left = tokens[w - 1];
+            tokens[w - 1] = synthetic(left.text, right.text, left.space);
             continue;
         }
         right.space = right.space || tok.space;
-        joined.push_back(right);
+        tokens[w++] = right;
     }
-    return joined;
+    tokens.resize(w);
 }
 
-std::vector<PPToken> Preprocessor::expandMacro(Macro& macro, const Arguments& args, int depth) {
+void Preprocessor::expandMacro(Macro& macro, std::size_t argBase, std::size_t argCount, int depth,
+                               std::vector<PPToken>& out) {
     if (depth > kMaxExpansionDepth)
         throw ExpansionLimit{};
+    if (framesUsed_ == frames_.size())
+        frames_.emplace_back();
+    Frame& frame = frames_[framesUsed_++];
+    struct Pop {
+        std::size_t& used;
+        ~Pop() { --used; }
+    } pop{framesUsed_};
+
     auto paramIndex = [&](const PPToken& tok) -> int {
         if (tok.kind != TokenKind::Identifier)
             return -1;
@@ -686,30 +727,42 @@ std::vector<PPToken> Preprocessor::expandMacro(Macro& macro, const Arguments& ar
     };
 
     // As in the game, an argument is expanded before `#` or `##` use it.
-    std::vector<std::optional<std::vector<PPToken>>> expandedArgs(args.size());
+    if (frame.expanded.size() < argCount)
+        frame.expanded.resize(argCount);
+    frame.ready.assign(argCount, 0);
     auto expandedArg = [&](int k) -> const std::vector<PPToken>& {
-        if (!expandedArgs[k])
-            expandedArgs[k] = expandList(args[k], depth + 1);
-        return *expandedArgs[k];
+        std::vector<PPToken>& arg = frame.expanded[k];
+        if (!frame.ready[k]) {
+            arg.clear();
+            expandList(argRanges_[argBase + k], depth + 1, arg);
+            frame.ready[k] = 1;
+        }
+        return arg;
     };
     const std::vector<PPToken>& body = macro.body;
-    std::vector<PPToken> replaced;
+    std::vector<PPToken>& replaced = frame.replaced;
+    replaced.clear();
     bool pastes = false;
     for (std::size_t i = 0; i < body.size(); ++i) {
         const PPToken& tok = body[i];
         if (macro.functionLike && tok.kind == TokenKind::Punct && tok.text == "#" &&
             i + 1 < body.size() && paramIndex(body[i + 1]) >= 0) {
-            std::string text = "\"";
+            const std::vector<PPToken>& arg = expandedArg(paramIndex(body[i + 1]));
+            std::string& text = stringized_;
+            text.assign(1, '"');
             bool first = true;
-            for (const PPToken& a : expandedArg(paramIndex(body[i + 1]))) {
+            for (const PPToken& a : arg) {
                 if (a.space && !first)
                     text += ' ';
                 first = false;
-                for (char c : a.text)
-                    text += c == '"' ? std::string("\"\"") : std::string(1, c);
+                for (char c : a.text) {
+                    text += c;
+                    if (c == '"')
+                        text += '"';
+                }
             }
             text += '"';
-            PPToken made = synthetic(std::move(text), tok.space);
+            PPToken made = synthetic(text, {}, tok.space);
             made.kind = TokenKind::String;
             replaced.push_back(made);
             ++i;
@@ -723,17 +776,14 @@ std::vector<PPToken> Preprocessor::expandMacro(Macro& macro, const Arguments& ar
         }
         const std::vector<PPToken>& arg = expandedArg(k);
         if (arg.empty()) {
-            replaced.push_back(synthetic({}, tok.space)); // keeps `a ## b` with an empty side
+            replaced.push_back(synthetic({}, {}, tok.space)); // keeps `a ## b` with an empty side
             continue;
         }
-        for (std::size_t j = 0; j < arg.size(); ++j) {
-            replaced.push_back(arg[j]);
-            if (j == 0)
-                replaced.back().space = tok.space;
-        }
+        replaced.insert(replaced.end(), arg.begin(), arg.end());
+        replaced[replaced.size() - arg.size()].space = tok.space;
     }
     if (pastes)
-        replaced = pasted(std::move(replaced));
+        paste(replaced);
     produced_ += replaced.size();
     producedInText_ += replaced.size();
     if (produced_ > kMaxTokensPerCall || producedInText_ > kMaxTokensPerText)
@@ -744,12 +794,10 @@ std::vector<PPToken> Preprocessor::expandMacro(Macro& macro, const Arguments& ar
         Macro& m;
         ~Release() { m.busy = false; }
     } release{macro};
-    return expandList(replaced, depth);
+    expandList(replaced, depth, out);
 }
 
-std::vector<PPToken> Preprocessor::expandList(const std::vector<PPToken>& tokens, int depth) {
-    std::vector<PPToken> out;
-    out.reserve(tokens.size());
+void Preprocessor::expandList(TokenRange tokens, int depth, std::vector<PPToken>& out) {
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const PPToken& tok = tokens[i];
         Macro* macro =
@@ -758,7 +806,7 @@ std::vector<PPToken> Preprocessor::expandList(const std::vector<PPToken>& tokens
             out.push_back(tok);
             continue;
         }
-        Arguments args;
+        const std::size_t argBase = argRanges_.size();
         std::size_t next = i + 1;
         if (macro->functionLike) {
             if (next >= tokens.size() || tokens[next].kind != TokenKind::Punct ||
@@ -766,8 +814,8 @@ std::vector<PPToken> Preprocessor::expandList(const std::vector<PPToken>& tokens
                 out.push_back(tok);
                 continue;
             }
-            args.emplace_back();
             int nesting = 1;
+            std::size_t from = next + 1;
             std::size_t j = next + 1;
             for (; j < tokens.size(); ++j) {
                 const PPToken& a = tokens[j];
@@ -777,37 +825,41 @@ std::vector<PPToken> Preprocessor::expandList(const std::vector<PPToken>& tokens
                     if (--nesting == 0)
                         break;
                 } else if (a.kind == TokenKind::Punct && a.text == "," && nesting == 1) {
-                    args.emplace_back();
-                    continue;
+                    argRanges_.push_back(tokens.subspan(from, j - from));
+                    from = j + 1;
                 }
-                args.back().push_back(a);
             }
             if (j >= tokens.size()) {
+                argRanges_.resize(argBase);
                 out.push_back(tok); // its arguments would have to come from the text after
                 continue;
             }
+            argRanges_.push_back(tokens.subspan(from, j - from));
             next = j + 1;
-            if (macro->params.empty() && args.size() == 1 && args.front().empty())
-                args.clear();
-            if (args.size() != macro->params.size()) {
+            if (macro->params.empty() && argRanges_.size() - argBase == 1 &&
+                argRanges_.back().empty())
+                argRanges_.pop_back();
+            const std::size_t given = argRanges_.size() - argBase;
+            if (given != macro->params.size()) {
+                argRanges_.resize(argBase);
                 reportAtSite(Code::MacroArguments,
                              "macro `" + std::string(macro->name) + "` takes " +
                                  std::to_string(macro->params.size()) + " argument" +
                                  (macro->params.size() == 1 ? "" : "s") + ", given " +
-                                 std::to_string(args.size()));
+                                 std::to_string(given));
                 out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(i),
                            tokens.begin() + static_cast<std::ptrdiff_t>(next));
                 i = next - 1;
                 continue;
             }
         }
-        std::vector<PPToken> expanded = expandMacro(*macro, args, depth + 1);
-        if (!expanded.empty())
-            expanded.front().space = tok.space;
-        out.insert(out.end(), expanded.begin(), expanded.end());
+        const std::size_t before = out.size();
+        expandMacro(*macro, argBase, argRanges_.size() - argBase, depth + 1, out);
+        argRanges_.resize(argBase);
+        if (out.size() > before)
+            out[before].space = tok.space;
         i = next - 1;
     }
-    return out;
 }
 
 } // namespace quorvex::config

@@ -7,6 +7,8 @@
 #include "text_buffer.h"
 
 #include <deque>
+#include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -78,7 +80,26 @@ private:
     struct Site {
         std::uint32_t file, offset, length;
     };
-    using Arguments = std::vector<std::vector<PPToken>>;
+    using TokenRange = std::span<const PPToken>;
+    // What one expansion of a macro body works with. Kept on a stack from call to call, so
+    // that a call makes no allocation once the buffers have grown.
+    struct Frame {
+        std::vector<std::vector<PPToken>> expanded; // the arguments, each expanded
+        std::vector<std::uint8_t> ready;            // expanded[k] is worked out
+        std::vector<PPToken> replaced;              // the body with its parameters replaced
+    };
+    // Text of the tokens made by `#` and `##` in one call, in blocks that are kept from call
+    // to call; views of it stay valid until it is cleared.
+    class MadeText {
+    public:
+        std::string_view store(std::string_view left, std::string_view right = {});
+        void clear() { block_ = used_ = 0; }
+
+    private:
+        std::vector<std::unique_ptr<char[]>> blocks_;
+        std::vector<std::size_t> sizes_;
+        std::size_t block_ = 0, used_ = 0;
+    };
 
     void processFile(std::uint32_t file, int depth);
     std::size_t directive(std::uint32_t file, std::size_t hashPos, std::size_t condBase, int depth);
@@ -86,13 +107,16 @@ private:
     void include(std::uint32_t file, Lexer& lexer, std::size_t hashPos, int depth);
     // Works out the macro call whose name is at [nameBegin, nameEnd): false when it is no
     // call (a function-like macro's name without arguments) or cannot be expanded.
-    bool expandCall(std::uint32_t file, std::size_t nameBegin, std::size_t nameEnd,
-                    std::size_t& resume, std::vector<PPToken>& tokens);
-    std::vector<PPToken> expandMacro(Macro& macro, const Arguments& args, int depth);
-    std::vector<PPToken> expandList(const std::vector<PPToken>& tokens, int depth);
-    // The tokens of a replaced macro body with each `##` carried out.
-    std::vector<PPToken> pasted(std::vector<PPToken> tokens);
-    PPToken synthetic(std::string text, bool space);
+    bool expandCall(Macro& macro, std::uint32_t file, std::size_t nameBegin, std::size_t nameEnd,
+                    std::size_t& resume);
+    // These append what they make to `out`. A call's arguments are `argCount` ranges on
+    // `argRanges_` from `argBase` on.
+    void expandMacro(Macro& macro, std::size_t argBase, std::size_t argCount, int depth,
+                     std::vector<PPToken>& out);
+    void expandList(TokenRange tokens, int depth, std::vector<PPToken>& out);
+    // Carries out each `##` of a replaced macro body, in place.
+    void paste(std::vector<PPToken>& tokens);
+    PPToken synthetic(std::string_view left, std::string_view right, bool space);
     void emitVerbatim(std::uint32_t file, std::size_t begin, std::size_t end);
     void emitTokens(const std::vector<PPToken>& tokens, const Site& site);
     void report(Code code, std::uint32_t file, std::size_t begin, std::size_t end,
@@ -105,7 +129,14 @@ private:
     FileSource& fileSource_;
     IncludeResolver& resolver_;
     std::deque<LogicalText> logical_; // by file index
-    std::deque<std::string> made_;    // text of tokens made by `#` and `##` in one call
+    MadeText made_;
+    std::deque<Frame> frames_; // frames_[0, framesUsed_) are in use
+    std::size_t framesUsed_ = 0;
+    std::vector<TokenRange> argRanges_;   // the arguments of the calls under way
+    std::vector<PPToken> callTokens_;     // the tokens of a call's arguments in the file
+    std::vector<std::size_t> callBounds_; // where each of those arguments ends
+    std::vector<PPToken> callOut_;        // what a call in the file expands to
+    std::string stringized_;
     std::unordered_map<std::string_view, Macro> macros_;
     // What the scan stops at: quotes, comments, line ends, `#`, and the first letters of
     // macro names, so that other names pass without a lookup.
