@@ -6,6 +6,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quorvex::config {
 
 namespace {
@@ -36,6 +40,10 @@ constexpr std::array<ScanClass, 256> kClass = [] {
     table['/'] = Slash;
     return table;
 }();
+
+bool isQuiet(ScanClass c) {
+    return c == ScanClass::Plain || c == ScanClass::Blank || c == ScanClass::LineEnd;
+}
 
 bool isIdentifier(std::string_view text) {
     if (text.empty() || isDigit(text.front()))
@@ -217,6 +225,51 @@ void Preprocessor::emitTokens(const std::vector<PPToken>& tokens, const Site& si
     }
 }
 
+#if defined(__SSE2__)
+namespace {
+// Finds, sixteen bytes at a time, the bytes the scan of a file stops at: `#`, quotes, `/`
+// and the bytes that start macro names, while there are at most eight of those.
+class Stops {
+public:
+    Stops(const std::array<char, 8>& firsts, std::size_t count)
+        : usable_(count <= firsts.size()), wide_(count > 4) {
+        for (std::size_t i = 0; i < firsts.size(); ++i)
+            letter_[i] = _mm_set1_epi8(firsts[i]);
+    }
+    bool usable() const { return usable_; }
+    // The first stop in the whole blocks of 16 from `p` to `end`, or where those blocks end.
+    std::size_t find(const char* t, std::size_t p, std::size_t end) const {
+        const __m128i hash = _mm_set1_epi8('#');
+        const __m128i quote = _mm_set1_epi8('"');
+        const __m128i apostrophe = _mm_set1_epi8('\'');
+        const __m128i slash = _mm_set1_epi8('/');
+        for (; p + 16 <= end; p += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + p));
+            __m128i m =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, hash), _mm_cmpeq_epi8(v, slash)),
+                             _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, apostrophe)));
+            m = _mm_or_si128(
+                m, _mm_or_si128(
+                       _mm_or_si128(_mm_cmpeq_epi8(v, letter_[0]), _mm_cmpeq_epi8(v, letter_[1])),
+                       _mm_or_si128(_mm_cmpeq_epi8(v, letter_[2]), _mm_cmpeq_epi8(v, letter_[3]))));
+            if (wide_)
+                m = _mm_or_si128(m, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, letter_[4]),
+                                                              _mm_cmpeq_epi8(v, letter_[5])),
+                                                 _mm_or_si128(_mm_cmpeq_epi8(v, letter_[6]),
+                                                              _mm_cmpeq_epi8(v, letter_[7]))));
+            if (const int mask = _mm_movemask_epi8(m))
+                return p + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+        }
+        return p;
+    }
+
+private:
+    __m128i letter_[8];
+    bool usable_, wide_;
+};
+} // namespace
+#endif
+
 void Preprocessor::processFile(std::uint32_t file, int depth) {
     using enum ScanClass;
     if (logical_.size() <= file)
@@ -228,24 +281,42 @@ void Preprocessor::processFile(std::uint32_t file, int depth) {
 
     std::size_t p = t.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0; // a UTF-8 byte-order mark
     std::size_t flushFrom = p;
-    bool lineStart = true;
+    // Plain bytes, blanks and line ends are passed over in runs without a look at each;
+    // whether a `#` or a comment stands at the start of its line is worked out from the run
+    // when needed.
+    bool lineStart = true;     // at `quietFrom`
+    std::size_t quietFrom = p; // the bytes from here to `p` are plain, blanks or line ends
+    auto startsLine = [&](std::size_t at) {
+        for (std::size_t q = at; q > quietFrom; --q) {
+            if (t[q - 1] == '\n')
+                return true;
+            if (class_[static_cast<unsigned char>(t[q - 1])] != Blank)
+                return false;
+        }
+        return lineStart;
+    };
+#if defined(__SSE2__)
+    Stops stops(firstBytes_, nameStarts_);
+#endif
     while (p < n) {
+#if defined(__SSE2__)
+        if (stops.usable())
+            p = stops.find(t.data(), p, n);
+#endif
+        while (p < n && isQuiet(class_[static_cast<unsigned char>(t[p])]))
+            ++p;
+        if (p == n)
+            break;
         switch (class_[static_cast<unsigned char>(t[p])]) {
         case Plain:
-            lineStart = false;
-            ++p;
-            while (p < n && class_[static_cast<unsigned char>(t[p])] == Plain)
-                ++p;
-            break;
         case Blank:
-            ++p;
-            break;
-        case LineEnd:
-            lineStart = true;
+        case LineEnd: // passed over above
+            lineStart = startsLine(p + 1);
             ++p;
             break;
         case Hash:
-            if (!lineStart) {
+            if (!startsLine(p)) {
+                lineStart = false;
                 ++p;
                 break;
             }
@@ -253,6 +324,9 @@ void Preprocessor::processFile(std::uint32_t file, int depth) {
                 emitVerbatim(file, flushFrom, p);
             p = directive(file, p, condBase, depth);
             flushFrom = p;
+#if defined(__SSE2__)
+            stops = Stops(firstBytes_, nameStarts_); // a #define may have added a first byte
+#endif
             break;
         case Name: {
             lineStart = false;
@@ -283,12 +357,14 @@ void Preprocessor::processFile(std::uint32_t file, int depth) {
             break;
         case Slash:
             if (p + 1 < n && t[p + 1] == '/') {
+                // What the line held before does not matter: the line end comes next.
                 if (active())
                     emitVerbatim(file, flushFrom, p);
                 while (p < n && t[p] != '\n')
                     ++p;
                 flushFrom = p;
             } else if (p + 1 < n && t[p + 1] == '*') {
+                lineStart = startsLine(p);
                 const std::size_t close = t.find("*/", p + 2);
                 const std::size_t end = close == std::string_view::npos ? n : close + 2;
                 if (active()) {
@@ -311,6 +387,7 @@ void Preprocessor::processFile(std::uint32_t file, int depth) {
             }
             break;
         }
+        quietFrom = p;
     }
     if (active())
         emitVerbatim(file, flushFrom, n);
@@ -450,7 +527,13 @@ void Preprocessor::defineMacro(std::uint32_t file, Lexer& lexer) {
     if (!macro.body.empty())
         macro.body.front().space = false;
     // A redefinition replaces the macro; the generator repeats some on purpose.
-    class_[static_cast<unsigned char>(macro.name.front())] = ScanClass::Name;
+    const auto first = static_cast<unsigned char>(macro.name.front());
+    if (class_[first] != ScanClass::Name) {
+        class_[first] = ScanClass::Name;
+        if (nameStarts_ < firstBytes_.size())
+            firstBytes_[nameStarts_] = static_cast<char>(first);
+        ++nameStarts_;
+    }
     lengths_ |= 1ull << std::min<std::size_t>(macro.name.size(), 63);
     macros_.insert_or_assign(macro.name, std::move(macro));
 }

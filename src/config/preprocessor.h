@@ -142,6 +142,10 @@ private:
     // macro names, so that other names pass without a lookup.
     std::array<ScanClass, 256> class_;
     std::uint64_t lengths_ = 0; // bit n: a macro name of length n (63: longer)
+    // The bytes that start macro names (while there are few of them), and how many there are;
+    // the unused places hold `#`, which the scan stops at anyway.
+    std::array<char, 8> firstBytes_{'#', '#', '#', '#', '#', '#', '#', '#'};
+    std::size_t nameStarts_ = 0;
     std::vector<Conditional> conditionals_;
     Site site_{};
     std::size_t produced_ = 0;       // tokens made for the current call
