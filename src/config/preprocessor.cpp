@@ -52,14 +52,32 @@ bool isIdentifier(std::string_view text) {
 }
 
 // Where the first backslash right before a line end (LF or CR) is, or npos. One pass
-// eight bytes at a time, whatever the text holds: a path full of backslashes costs the
-// same as any other text.
+// sixteen bytes (SSE2) or eight at a time, whatever the text holds: a path full of
+// backslashes costs the same as any other text.
 std::size_t firstContinuation(std::string_view text) {
     using store::bytesEqual;
     using store::byteWord;
     const std::size_t n = text.size();
     const char* base = text.data();
     std::size_t p = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes, and the sixteen one further on, at a time.
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; p + 17 <= n; p += 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + p));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + p + 1));
+        const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(next, cr));
+        if (const int mask =
+                _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, backslash), ends)))
+            return p + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+    }
+    for (; p + 1 < n; ++p)
+        if (base[p] == '\\' && (base[p + 1] == '\n' || base[p + 1] == '\r'))
+            return p;
+    return std::string_view::npos;
+#else
     std::uint64_t carry = 0; // the last byte of the word before was a backslash
     for (; p + 8 <= n; p += 8) {
         const std::uint64_t word = byteWord(base + p);
@@ -75,6 +93,7 @@ std::size_t firstContinuation(std::string_view text) {
         if (base[p] == '\\' && (base[p + 1] == '\n' || base[p + 1] == '\r'))
             return p;
     return std::string_view::npos;
+#endif
 }
 
 } // namespace
