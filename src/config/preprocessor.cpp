@@ -142,10 +142,8 @@ LogicalText::LogicalText(std::string_view physical) : text_(physical) {
     }
 }
 
-std::uint32_t LogicalText::physical(std::size_t logical) const {
+std::uint32_t LogicalText::spliced(std::size_t logical) const {
     const auto at = static_cast<std::uint32_t>(logical);
-    if (splices_.empty() || at < splices_.front().first)
-        return at;
     auto it = std::upper_bound(splices_.begin(), splices_.end(), at,
                                [](std::uint32_t v, const auto& s) { return v < s.first; });
     return at + std::prev(it)->second;
@@ -361,9 +359,10 @@ void Preprocessor::processFile(std::uint32_t file, int depth) {
                 // What comes before goes out first, so that reports keep their order.
                 emitVerbatim(file, flushFrom, begin);
                 flushFrom = begin;
-                if (!expandCall(*macro, file, begin, p, resume))
+                const std::vector<PPToken>* tokens = expandCall(*macro, file, begin, p, resume);
+                if (!tokens)
                     break;
-                emitTokens(callOut_, site_);
+                emitTokens(*tokens, site_);
                 made_.clear(); // the call's made text is in the expansion now
                 p = resume;
                 flushFrom = p;
@@ -545,6 +544,10 @@ void Preprocessor::defineMacro(std::uint32_t file, Lexer& lexer) {
         macro.body.push_back(tok);
     if (!macro.body.empty())
         macro.body.front().space = false;
+    macro.plain = !macro.functionLike &&
+                  std::none_of(macro.body.begin(), macro.body.end(), [](const PPToken& tok) {
+                      return tok.kind == TokenKind::Identifier || tok.text == "##";
+                  });
     // A redefinition replaces the macro; the generator repeats some on purpose.
     const auto first = static_cast<unsigned char>(macro.name.front());
     if (class_[first] != ScanClass::Name) {
@@ -658,8 +661,9 @@ void Preprocessor::include(std::uint32_t file, Lexer& lexer, std::size_t hashPos
     processFile(index, depth + 1);
 }
 
-bool Preprocessor::expandCall(Macro& macro, std::uint32_t file, std::size_t nameBegin,
-                              std::size_t nameEnd, std::size_t& resume) {
+const std::vector<PPToken>* Preprocessor::expandCall(Macro& macro, std::uint32_t file,
+                                                     std::size_t nameBegin, std::size_t nameEnd,
+                                                     std::size_t& resume) {
     const std::string_view t = logical_[file].text();
     std::size_t end = nameEnd;
     argRanges_.clear();
@@ -668,7 +672,7 @@ bool Preprocessor::expandCall(Macro& macro, std::uint32_t file, std::size_t name
         Lexer lexer(t, nameEnd, file);
         PPToken tok = lexer.next(false);
         if (!(tok.kind == TokenKind::Punct && tok.text == "("))
-            return false; // the name alone is no call
+            return nullptr; // the name alone is no call
         callTokens_.clear();
         callBounds_.clear();
         int nesting = 1;
@@ -678,7 +682,7 @@ bool Preprocessor::expandCall(Macro& macro, std::uint32_t file, std::size_t name
                 report(Code::MacroArguments, file, nameBegin, nameEnd,
                        "call of macro `" + std::string(macro.name) + "` is never closed with `)`",
                        "close the call with `)`");
-                return false;
+                return nullptr;
             }
             if (tok.kind == TokenKind::Punct && tok.text == "(") {
                 ++nesting;
@@ -712,7 +716,7 @@ bool Preprocessor::expandCall(Macro& macro, std::uint32_t file, std::size_t name
             name.kind = TokenKind::Identifier;
             callOut_.assign(1, name);
             resume = end;
-            return true;
+            return &callOut_;
         }
         const TokenRange all(callTokens_);
         std::size_t from = 0;
@@ -724,16 +728,28 @@ bool Preprocessor::expandCall(Macro& macro, std::uint32_t file, std::size_t name
     const LogicalText& text = logical_[file];
     site_ = {file, text.physical(nameBegin), text.physical(end) - text.physical(nameBegin)};
     produced_ = 0;
+    if (macro.plain) {
+        // What the general way below comes to for such a body, with the same bounds.
+        produced_ += macro.body.size();
+        producedInText_ += macro.body.size();
+        if (produced_ > kMaxTokensPerCall || producedInText_ > kMaxTokensPerText) {
+            reportAtSite(Code::MacroExpansion,
+                         "expansion of macro `" + std::string(macro.name) + "` grows too large");
+            return nullptr;
+        }
+        resume = end;
+        return &macro.body;
+    }
     callOut_.clear();
     try {
         expandMacro(macro, 0, argCount, 0, callOut_);
     } catch (const ExpansionLimit&) {
         reportAtSite(Code::MacroExpansion,
                      "expansion of macro `" + std::string(macro.name) + "` grows too large");
-        return false;
+        return nullptr;
     }
     resume = end;
-    return true;
+    return &callOut_;
 }
 
 std::string_view Preprocessor::MadeText::store(std::string_view left, std::string_view right) {

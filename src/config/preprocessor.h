@@ -39,9 +39,16 @@ class LogicalText {
 public:
     explicit LogicalText(std::string_view physical);
     std::string_view text() const { return text_; }
-    std::uint32_t physical(std::size_t logical) const;
+    std::uint32_t physical(std::size_t logical) const {
+        if (splices_.empty() || logical < splices_.front().first)
+            return static_cast<std::uint32_t>(logical);
+        return spliced(logical);
+    }
+    bool hasSplices() const { return !splices_.empty(); }
 
 private:
+    std::uint32_t spliced(std::size_t logical) const;
+
     std::string_view text_;
     std::string joined_;
     // (logical offset of a removed continuation, bytes removed up to and including it)
@@ -67,6 +74,8 @@ private:
         std::vector<std::string_view> params;
         std::vector<PPToken> body;
         bool busy = false; // being expanded: not expanded again inside itself
+        // Object-like, with neither a name nor `##` in its body: it expands to its body.
+        bool plain = false;
     };
     struct Conditional {
         bool active; // text in this branch is used
@@ -105,10 +114,11 @@ private:
     std::size_t directive(std::uint32_t file, std::size_t hashPos, std::size_t condBase, int depth);
     void defineMacro(std::uint32_t file, Lexer& lexer);
     void include(std::uint32_t file, Lexer& lexer, std::size_t hashPos, int depth);
-    // Works out the macro call whose name is at [nameBegin, nameEnd): false when it is no
-    // call (a function-like macro's name without arguments) or cannot be expanded.
-    bool expandCall(Macro& macro, std::uint32_t file, std::size_t nameBegin, std::size_t nameEnd,
-                    std::size_t& resume);
+    // Works out the macro call whose name is at [nameBegin, nameEnd): the tokens it expands
+    // to, or null when it is no call (a function-like macro's name without arguments) or
+    // cannot be expanded.
+    const std::vector<PPToken>* expandCall(Macro& macro, std::uint32_t file, std::size_t nameBegin,
+                                           std::size_t nameEnd, std::size_t& resume);
     // These append what they make to `out`. A call's arguments are `argCount` ranges on
     // `argRanges_` from `argBase` on.
     void expandMacro(Macro& macro, std::size_t argBase, std::size_t argCount, int depth,

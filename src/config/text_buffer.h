@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 namespace quorvex::config {
@@ -21,8 +22,23 @@ public:
     ~TextBuffer();
 
     void reserve(std::size_t capacity);
-    void append(std::string_view text);
-    void push_back(char c);
+    // Most additions fit in the room there is, and take no call.
+    void append(std::string_view text) {
+        if (block_ && text.size() <= capacity_ - size_) {
+            if (!text.empty())
+                std::memcpy(data_ + size_, text.data(), text.size());
+            size_ += text.size();
+            return;
+        }
+        appendGrowing(text);
+    }
+    void push_back(char c) {
+        if (block_ && size_ < capacity_) {
+            data_[size_++] = c;
+            return;
+        }
+        pushGrowing(c);
+    }
     void resize(std::size_t size); // new bytes are not set
 
     char* data(); // makes a borrowing buffer a copy of its own
@@ -37,6 +53,8 @@ public:
 private:
     bool borrows() const { return data_ && !block_; }
     void release() noexcept; // gives the block back
+    void appendGrowing(std::string_view text);
+    void pushGrowing(char c);
 
     char* data_ = nullptr;
     std::size_t size_ = 0;
