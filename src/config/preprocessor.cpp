@@ -185,6 +185,7 @@ void Preprocessor::report(Code code, std::uint32_t file, std::size_t begin, std:
 }
 
 void Preprocessor::reportAtSite(Code code, std::string message) {
+    ++siteReports_;
     reporter_.report(code, {site_.file, site_.offset, site_.length},
                      static_cast<std::uint32_t>(out_.text.size()), std::move(message));
 }
@@ -489,6 +490,7 @@ std::size_t Preprocessor::directive(std::uint32_t file, std::size_t hashPos, std
                    "`#undef` needs a macro name");
         else
             macros_.erase(arg.text);
+        ++definitions_;
     } else if (word == "include") {
         include(file, lexer, hashPos, depth);
     } else if (word == "pragma") {
@@ -558,6 +560,7 @@ void Preprocessor::defineMacro(std::uint32_t file, Lexer& lexer) {
     }
     lengths_ |= 1ull << std::min<std::size_t>(macro.name.size(), 63);
     macros_.insert_or_assign(macro.name, std::move(macro));
+    ++definitions_;
 }
 
 void Preprocessor::include(std::uint32_t file, Lexer& lexer, std::size_t hashPos, int depth) {
@@ -665,6 +668,28 @@ const std::vector<PPToken>* Preprocessor::expandCall(Macro& macro, std::uint32_t
                                                      std::size_t nameBegin, std::size_t nameEnd,
                                                      std::size_t& resume) {
     const std::string_view t = logical_[file].text();
+    const Macro::Memo& memo = macro.memo;
+    // The same bytes after the name are lexed the same way, to the same end, and make the
+    // same tokens; with bounds that it did not pass then and does not pass now.
+    if (memo.definitions == definitions_ &&
+        t.substr(nameEnd, memo.written.size()) == memo.written &&
+        producedInText_ <= kMaxTokensPerText &&
+        memo.produced <= kMaxTokensPerText - producedInText_) {
+        const std::size_t end = nameEnd + memo.written.size();
+        const LogicalText& text = logical_[file];
+        site_ = {file, text.physical(nameBegin), text.physical(end) - text.physical(nameBegin)};
+        produced_ = memo.produced;
+        producedInText_ += memo.produced;
+        callOut_.assign(memo.tokens.begin(), memo.tokens.end());
+        for (std::size_t i = 0; i < callOut_.size(); ++i) {
+            if (memo.inCall[i]) {
+                callOut_[i].file = file;
+                callOut_[i].offset += static_cast<std::uint32_t>(nameEnd);
+            }
+        }
+        resume = end;
+        return &callOut_;
+    }
     std::size_t end = nameEnd;
     argRanges_.clear();
     std::size_t argCount = 0;
@@ -741,6 +766,7 @@ const std::vector<PPToken>* Preprocessor::expandCall(Macro& macro, std::uint32_t
         return &macro.body;
     }
     callOut_.clear();
+    const std::size_t reports = siteReports_;
     try {
         expandMacro(macro, 0, argCount, 0, callOut_);
     } catch (const ExpansionLimit&) {
@@ -748,8 +774,45 @@ const std::vector<PPToken>* Preprocessor::expandCall(Macro& macro, std::uint32_t
                      "expansion of macro `" + std::string(macro.name) + "` grows too large");
         return nullptr;
     }
+    if (siteReports_ == reports)
+        remember(macro, file, nameEnd, end);
     resume = end;
     return &callOut_;
+}
+
+void Preprocessor::remember(Macro& macro, std::uint32_t file, std::size_t nameEnd,
+                            std::size_t end) {
+    // Long calls are seldom written twice the same way.
+    constexpr std::size_t kMaxWritten = 256;
+    constexpr std::size_t kMaxTokens = 64;
+    Macro::Memo& memo = macro.memo;
+    memo.definitions = 0;
+    if (end - nameEnd > kMaxWritten || callOut_.size() > kMaxTokens)
+        return;
+    const std::string_view t = logical_[file].text();
+    memo.written.assign(t.substr(nameEnd, end - nameEnd));
+    memo.tokens.assign(callOut_.begin(), callOut_.end());
+    memo.inCall.assign(callOut_.size(), 0);
+    std::size_t madeSize = 0;
+    for (const PPToken& tok : callOut_)
+        if (tok.offset == kSynthetic)
+            madeSize += tok.text.size();
+    memo.made.clear();
+    memo.made.reserve(madeSize); // the views below stay valid
+    for (std::size_t i = 0; i < memo.tokens.size(); ++i) {
+        PPToken& tok = memo.tokens[i];
+        if (tok.offset == kSynthetic) {
+            const std::size_t at = memo.made.size();
+            memo.made.append(tok.text);
+            tok.text = std::string_view(memo.made).substr(at, tok.text.size());
+        } else if (tok.file == file && tok.offset >= nameEnd && tok.offset < end) {
+            // Spelled in an argument; a macro's own tokens are spelled before any call of it.
+            tok.offset -= static_cast<std::uint32_t>(nameEnd);
+            memo.inCall[i] = 1;
+        }
+    }
+    memo.produced = produced_;
+    memo.definitions = definitions_;
 }
 
 std::string_view Preprocessor::MadeText::store(std::string_view left, std::string_view right) {

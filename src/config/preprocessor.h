@@ -76,6 +76,17 @@ private:
         bool busy = false; // being expanded: not expanded again inside itself
         // Object-like, with neither a name nor `##` in its body: it expands to its body.
         bool plain = false;
+        // The last call of it in a file, given again to a call written the same way while no
+        // macro has changed: what a call comes to depends on nothing else.
+        struct Memo {
+            std::uint64_t definitions = 0; // definitions_ when it was made; 0: none
+            std::string written;           // the call's text after the name
+            // Tokens spelled in the call hold their offset from the name's end.
+            std::vector<PPToken> tokens;
+            std::vector<std::uint8_t> inCall; // the token is spelled in the call
+            std::string made;                 // the text of the tokens made by `#` and `##`
+            std::size_t produced = 0;         // tokens the call made on the way
+        } memo;
     };
     struct Conditional {
         bool active; // text in this branch is used
@@ -127,6 +138,7 @@ private:
     // Carries out each `##` of a replaced macro body, in place.
     void paste(std::vector<PPToken>& tokens);
     PPToken synthetic(std::string_view left, std::string_view right, bool space);
+    void remember(Macro& macro, std::uint32_t file, std::size_t nameEnd, std::size_t end);
     void emitVerbatim(std::uint32_t file, std::size_t begin, std::size_t end);
     void emitTokens(const std::vector<PPToken>& tokens, const Site& site);
     void report(Code code, std::uint32_t file, std::size_t begin, std::size_t end,
@@ -158,6 +170,8 @@ private:
     std::size_t nameStarts_ = 0;
     std::vector<Conditional> conditionals_;
     Site site_{};
+    std::uint64_t definitions_ = 1;  // counts the changes to the macros
+    std::size_t siteReports_ = 0;    // reports made in macro calls
     std::size_t produced_ = 0;       // tokens made for the current call
     std::size_t producedInText_ = 0; // and for all calls of the text
     std::size_t included_ = 0;       // files read by #include
