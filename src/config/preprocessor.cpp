@@ -61,18 +61,28 @@ std::size_t firstContinuation(std::string_view text) {
     const char* base = text.data();
     std::size_t p = 0;
 #if defined(__SSE2__)
-    // Sixteen bytes, and the sixteen one further on, at a time.
+    // Sixteen bytes, and the sixteen one further on, at a time; two such blocks a turn.
     const __m128i backslash = _mm_set1_epi8('\\');
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i cr = _mm_set1_epi8('\r');
-    for (; p + 17 <= n; p += 16) {
-        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + p));
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + p + 1));
+    auto joins = [&](std::size_t at) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + at));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + at + 1));
         const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(next, cr));
-        if (const int mask =
-                _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, backslash), ends)))
-            return p + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+        return _mm_and_si128(_mm_cmpeq_epi8(here, backslash), ends);
+    };
+    for (; p + 33 <= n; p += 32) {
+        const __m128i low = joins(p);
+        const __m128i high = joins(p + 16);
+        if (_mm_movemask_epi8(_mm_or_si128(low, high)) != 0) {
+            const auto mask = static_cast<std::uint32_t>(_mm_movemask_epi8(low)) |
+                              static_cast<std::uint32_t>(_mm_movemask_epi8(high)) << 16;
+            return p + static_cast<std::size_t>(std::countr_zero(mask));
+        }
     }
+    for (; p + 17 <= n; p += 16)
+        if (const int mask = _mm_movemask_epi8(joins(p)))
+            return p + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
     for (; p + 1 < n; ++p)
         if (base[p] == '\\' && (base[p + 1] == '\n' || base[p + 1] == '\r'))
             return p;

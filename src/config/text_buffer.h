@@ -1,7 +1,8 @@
 #pragma once
 
+#include "store/byte_words.h"
+
 #include <cstddef>
-#include <cstring>
 #include <string_view>
 
 namespace quorvex::config {
@@ -25,8 +26,7 @@ public:
     // Most additions fit in the room there is, and take no call.
     void append(std::string_view text) {
         if (block_ && text.size() <= capacity_ - size_) {
-            if (!text.empty())
-                std::memcpy(data_ + size_, text.data(), text.size());
+            store::copyPiece(data_ + size_, text.data(), text.size());
             size_ += text.size();
             return;
         }
