@@ -200,10 +200,28 @@ void Preprocessor::reportAtSite(Code code, std::string message) {
                      static_cast<std::uint32_t>(out_.text.size()), std::move(message));
 }
 
+void Preprocessor::emitCopied(std::uint32_t file, std::uint32_t phys, std::string_view bytes) {
+    const auto at = static_cast<std::uint32_t>(out_.text.size());
+    const Segment* last = out_.segments.empty() ? nullptr : &out_.segments.back();
+    if (!last || last->siteLength != 0 || last->file != file ||
+        last->offset + (at - last->out) != phys)
+        out_.segments.push_back({at, file, phys, 0, 0, 0});
+    out_.text.append(bytes);
+}
+
 void Preprocessor::emitVerbatim(std::uint32_t file, std::size_t begin, std::size_t end) {
     if (begin >= end)
         return;
     const LogicalText& text = logical_[file];
+    if (!text.hasSplices()) {
+        emitCopied(file, static_cast<std::uint32_t>(begin), text.text().substr(begin, end - begin));
+        return;
+    }
+    emitSpliced(text, file, begin, end);
+}
+
+void Preprocessor::emitSpliced(const LogicalText& text, std::uint32_t file, std::size_t begin,
+                               std::size_t end) {
     std::size_t from = begin;
     while (from < end) {
         // A continuation inside the stretch breaks the byte-for-byte mapping there.
@@ -220,12 +238,7 @@ void Preprocessor::emitVerbatim(std::uint32_t file, std::size_t begin, std::size
             }
             to = lo + 1;
         }
-        const auto at = static_cast<std::uint32_t>(out_.text.size());
-        Segment* last = out_.segments.empty() ? nullptr : &out_.segments.back();
-        if (!last || last->siteLength != 0 || last->file != file ||
-            last->offset + (at - last->out) != phys)
-            out_.segments.push_back({at, file, phys, 0, 0, 0});
-        out_.text.append(text.text().substr(from, to - from));
+        emitCopied(file, phys, text.text().substr(from, to - from));
         from = to;
     }
 }

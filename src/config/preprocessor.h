@@ -140,6 +140,10 @@ private:
     PPToken synthetic(std::string_view left, std::string_view right, bool space);
     void remember(Macro& macro, std::uint32_t file, std::size_t nameEnd, std::size_t end);
     void emitVerbatim(std::uint32_t file, std::size_t begin, std::size_t end);
+    void emitSpliced(const LogicalText& text, std::uint32_t file, std::size_t begin,
+                     std::size_t end);
+    // Bytes copied from `file`, the first of them at `phys` there.
+    void emitCopied(std::uint32_t file, std::uint32_t phys, std::string_view bytes);
     void emitTokens(const std::vector<PPToken>& tokens, const Site& site);
     void report(Code code, std::uint32_t file, std::size_t begin, std::size_t end,
                 std::string message, std::string help = {});
