@@ -364,6 +364,7 @@ void Preprocessor::processFile(std::uint32_t file, int depth) {
             if (active())
                 emitVerbatim(file, flushFrom, p);
             p = directive(file, p, condBase, depth);
+            lineStart = true; // it ends at a line end, or at the end of the text
             flushFrom = p;
 #if defined(__SSE2__)
             stops = Stops(firstBytes_, nameStarts_); // a #define may have added a first byte
