@@ -187,7 +187,7 @@ Preprocessor::Macro* Preprocessor::findMacro(std::string_view name) {
 
 void Preprocessor::report(Code code, std::uint32_t file, std::size_t begin, std::size_t end,
                           std::string message, std::string help) {
-    const LogicalText& text = logical_[file];
+    const LogicalText& text = *logical_[file];
     const std::uint32_t b = text.physical(begin);
     const std::uint32_t e = std::max(b, text.physical(end));
     reporter_.report(code, {file, b, e - b}, static_cast<std::uint32_t>(out_.text.size()),
@@ -212,7 +212,7 @@ void Preprocessor::emitCopied(std::uint32_t file, std::uint32_t phys, std::strin
 void Preprocessor::emitVerbatim(std::uint32_t file, std::size_t begin, std::size_t end) {
     if (begin >= end)
         return;
-    const LogicalText& text = logical_[file];
+    const LogicalText& text = *logical_[file];
     if (!text.hasSplices()) {
         emitCopied(file, static_cast<std::uint32_t>(begin), text.text().substr(begin, end - begin));
         return;
@@ -259,7 +259,7 @@ void Preprocessor::emitTokens(const std::vector<PPToken>& tokens, const Site& si
                     std::max<std::uint32_t>(site.length, 1)};
         if (tok.offset != kSynthetic) {
             seg.file = tok.file;
-            seg.offset = logical_[tok.file].physical(tok.offset);
+            seg.offset = logical_[tok.file]->physical(tok.offset);
         }
         out_.segments.push_back(seg);
         out_.text.append(tok.text);
@@ -314,8 +314,8 @@ private:
 void Preprocessor::processFile(std::uint32_t file, int depth) {
     using enum ScanClass;
     if (logical_.size() <= file)
-        logical_.emplace_back(files_[file]->text());
-    const std::string_view t = logical_[file].text();
+        logical_.push_back(std::make_unique<LogicalText>(files_[file]->text()));
+    const std::string_view t = logical_[file]->text();
     const std::size_t n = t.size();
     const std::size_t condBase = conditionals_.size();
     auto active = [&] { return conditionals_.size() == condBase || conditionals_.back().active; };
@@ -419,7 +419,7 @@ void Preprocessor::processFile(std::uint32_t file, int depth) {
                     const bool multiline =
                         t.substr(p, end - p).find('\n') != std::string_view::npos;
                     out_.segments.push_back({static_cast<std::uint32_t>(out_.text.size()), file,
-                                             logical_[file].physical(p), 0, 0, 0});
+                                             logical_[file]->physical(p), 0, 0, 0});
                     out_.text.push_back(multiline ? '\n' : ' ');
                 }
                 p = end;
@@ -436,12 +436,12 @@ void Preprocessor::processFile(std::uint32_t file, int depth) {
         emitVerbatim(file, flushFrom, n);
     if (depth > 0 && !out_.text.empty() && out_.text.back() != '\n') {
         out_.segments.push_back({static_cast<std::uint32_t>(out_.text.size()), file,
-                                 logical_[file].physical(n), 0, 0, 0});
+                                 logical_[file]->physical(n), 0, 0, 0});
         out_.text.push_back('\n');
     }
     while (conditionals_.size() > condBase) {
         const Conditional& c = conditionals_.back();
-        const std::uint32_t at = logical_[c.file].physical(c.offset);
+        const std::uint32_t at = logical_[c.file]->physical(c.offset);
         reporter_.report(Code::DirectiveSyntax, {c.file, at, 1}, c.order,
                          "conditional is never closed with `#endif`",
                          "add `#endif` where it should end");
@@ -451,7 +451,7 @@ void Preprocessor::processFile(std::uint32_t file, int depth) {
 
 std::size_t Preprocessor::directive(std::uint32_t file, std::size_t hashPos, std::size_t condBase,
                                     int depth) {
-    const std::string_view t = logical_[file].text();
+    const std::string_view t = logical_[file]->text();
     Lexer lexer(t, hashPos + 1, file);
     const PPToken name = lexer.next(true);
     auto lineEnd = [&] {
@@ -527,7 +527,7 @@ std::size_t Preprocessor::directive(std::uint32_t file, std::size_t hashPos, std
 }
 
 void Preprocessor::defineMacro(std::uint32_t file, Lexer& lexer) {
-    const std::string_view t = logical_[file].text();
+    const std::string_view t = logical_[file]->text();
     const PPToken name = lexer.next(true);
     if (name.kind != TokenKind::Identifier) {
         report(Code::DirectiveSyntax, file, name.offset,
@@ -588,7 +588,7 @@ void Preprocessor::defineMacro(std::uint32_t file, Lexer& lexer) {
 }
 
 void Preprocessor::include(std::uint32_t file, Lexer& lexer, std::size_t hashPos, int depth) {
-    const std::string_view t = logical_[file].text();
+    const std::string_view t = logical_[file]->text();
     PPToken tok = lexer.next(true);
     std::string_view name;
     std::size_t nameBegin = tok.offset, nameEnd = tok.offset + tok.text.size();
@@ -684,14 +684,14 @@ void Preprocessor::include(std::uint32_t file, Lexer& lexer, std::size_t hashPos
     includedBytes_ += text->size();
     const auto index = static_cast<std::uint32_t>(files_.size());
     files_.push_back(std::make_unique<SourceFile>(found.path, std::move(*text)));
-    logical_.emplace_back(files_.back()->text());
+    logical_.push_back(std::make_unique<LogicalText>(files_.back()->text()));
     processFile(index, depth + 1);
 }
 
 const std::vector<PPToken>* Preprocessor::expandCall(Macro& macro, std::uint32_t file,
                                                      std::size_t nameBegin, std::size_t nameEnd,
                                                      std::size_t& resume) {
-    const std::string_view t = logical_[file].text();
+    const std::string_view t = logical_[file]->text();
     const Macro::Memo& memo = macro.memo;
     // The same bytes after the name are lexed the same way, to the same end, and make the
     // same tokens; with bounds that it did not pass then and does not pass now.
@@ -700,7 +700,7 @@ const std::vector<PPToken>* Preprocessor::expandCall(Macro& macro, std::uint32_t
         producedInText_ <= kMaxTokensPerText &&
         memo.produced <= kMaxTokensPerText - producedInText_) {
         const std::size_t end = nameEnd + memo.written.size();
-        const LogicalText& text = logical_[file];
+        const LogicalText& text = *logical_[file];
         site_ = {file, text.physical(nameBegin), text.physical(end) - text.physical(nameBegin)};
         produced_ = memo.produced;
         producedInText_ += memo.produced;
@@ -756,7 +756,7 @@ const std::vector<PPToken>* Preprocessor::expandCall(Macro& macro, std::uint32_t
                        (macro.params.size() == 1 ? "" : "s") + ", given " +
                        std::to_string(argCount));
             // The name alone stands for the call, so the statement around it reads on.
-            const LogicalText& text = logical_[file];
+            const LogicalText& text = *logical_[file];
             site_ = {file, text.physical(nameBegin), text.physical(end) - text.physical(nameBegin)};
             PPToken name;
             name.text = t.substr(nameBegin, nameEnd - nameBegin);
@@ -774,7 +774,7 @@ const std::vector<PPToken>* Preprocessor::expandCall(Macro& macro, std::uint32_t
             from = callBounds_[k];
         }
     }
-    const LogicalText& text = logical_[file];
+    const LogicalText& text = *logical_[file];
     site_ = {file, text.physical(nameBegin), text.physical(end) - text.physical(nameBegin)};
     produced_ = 0;
     if (macro.plain) {
@@ -813,7 +813,7 @@ void Preprocessor::remember(Macro& macro, std::uint32_t file, std::size_t nameEn
     memo.definitions = 0;
     if (end - nameEnd > kMaxWritten || callOut_.size() > kMaxTokens)
         return;
-    const std::string_view t = logical_[file].text();
+    const std::string_view t = logical_[file]->text();
     memo.written.assign(t.substr(nameEnd, end - nameEnd));
     memo.tokens.assign(callOut_.begin(), callOut_.end());
     memo.inCall.assign(callOut_.size(), 0);

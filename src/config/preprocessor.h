@@ -154,7 +154,7 @@ private:
     Reporter& reporter_;
     FileSource& fileSource_;
     IncludeResolver& resolver_;
-    std::deque<LogicalText> logical_; // by file index
+    std::vector<std::unique_ptr<LogicalText>> logical_; // by file index
     MadeText made_;
     std::deque<Frame> frames_; // frames_[0, framesUsed_) are in use
     std::size_t framesUsed_ = 0;
