@@ -692,10 +692,13 @@ const std::vector<PPToken>* Preprocessor::expandCall(Macro& macro, std::uint32_t
                                                      std::size_t nameBegin, std::size_t nameEnd,
                                                      std::size_t& resume) {
     const std::string_view t = logical_[file]->text();
-    const Macro::Memo& memo = macro.memo;
+    Macro::Memo& memo = macro.memo;
+    // A macro whose calls keep differing is tried only now and then, so that they do not
+    // pay for comparing and remembering each time.
+    const bool tryMemo = memo.misses < 8 || memo.misses % 32 == 0;
     // The same bytes after the name are lexed the same way, to the same end, and make the
     // same tokens; with bounds that it did not pass then and does not pass now.
-    if (memo.definitions == definitions_ &&
+    if (tryMemo && memo.definitions == definitions_ &&
         t.substr(nameEnd, memo.written.size()) == memo.written &&
         producedInText_ <= kMaxTokensPerText &&
         memo.produced <= kMaxTokensPerText - producedInText_) {
@@ -711,9 +714,11 @@ const std::vector<PPToken>* Preprocessor::expandCall(Macro& macro, std::uint32_t
                 callOut_[i].offset += static_cast<std::uint32_t>(nameEnd);
             }
         }
+        memo.misses = 0;
         resume = end;
         return &callOut_;
     }
+    memo.misses = memo.misses == UINT32_MAX ? 32 : memo.misses + 1;
     std::size_t end = nameEnd;
     argRanges_.clear();
     std::size_t argCount = 0;
@@ -798,7 +803,7 @@ const std::vector<PPToken>* Preprocessor::expandCall(Macro& macro, std::uint32_t
                      "expansion of macro `" + std::string(macro.name) + "` grows too large");
         return nullptr;
     }
-    if (siteReports_ == reports)
+    if (tryMemo && siteReports_ == reports)
         remember(macro, file, nameEnd, end);
     resume = end;
     return &callOut_;

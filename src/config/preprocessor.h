@@ -86,6 +86,7 @@ private:
             std::vector<std::uint8_t> inCall; // the token is spelled in the call
             std::string made;                 // the text of the tokens made by `#` and `##`
             std::size_t produced = 0;         // tokens the call made on the way
+            std::uint32_t misses = 0;         // calls since it was last given
         } memo;
     };
     struct Conditional {
