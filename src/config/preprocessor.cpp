@@ -859,9 +859,8 @@ std::string_view Preprocessor::MadeText::store(std::string_view left, std::strin
         sizes_.push_back(size);
     }
     char* at = blocks_[block_].get() + used_;
-    std::memcpy(at, left.data(), left.size());
-    if (!right.empty())
-        std::memcpy(at + left.size(), right.data(), right.size());
+    store::copyPiece(at, left.data(), left.size());
+    store::copyPiece(at + left.size(), right.data(), right.size());
     used_ += n;
     return {at, n};
 }
@@ -965,11 +964,13 @@ void Preprocessor::expandMacro(Macro& macro, std::size_t argBase, std::size_t ar
                 if (a.space && !first)
                     text += ' ';
                 first = false;
-                for (char c : a.text) {
-                    text += c;
-                    if (c == '"')
-                        text += '"';
+                // A quote inside is doubled; the runs between quotes go in whole.
+                std::string_view rest = a.text;
+                for (std::size_t q; (q = rest.find('"')) != std::string_view::npos;) {
+                    text.append(rest.substr(0, q + 1)).push_back('"');
+                    rest.remove_prefix(q + 1);
                 }
+                text.append(rest);
             }
             text += '"';
             PPToken made = synthetic(text, {}, tok.space);
