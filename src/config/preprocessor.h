@@ -163,7 +163,7 @@ private:
     std::vector<PPToken> callTokens_;     // the tokens of a call's arguments in the file
     std::vector<std::size_t> callBounds_; // where each of those arguments ends
     std::vector<PPToken> callOut_;        // what a call in the file expands to
-    std::string stringized_;
+    std::string stringized_;              // room for the text `#` makes
     std::unordered_map<std::string_view, Macro> macros_;
     // What the scan stops at: quotes, comments, line ends, `#`, and the first letters of
     // macro names, so that other names pass without a lookup.
