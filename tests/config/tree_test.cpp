@@ -214,6 +214,23 @@ TEST(Tree, CallsWrittenAlikeFollowTheirPlaceAndTheirTime) {
     EXPECT_EQ(doc.root().children[2].value.text, "\"a\"");
     EXPECT_EQ(doc.root().children[3].value.text, "\"b\"");
 
+    // Written alike in an included file, it is spelled there.
+    quorvex::config::ParseOptions options;
+    options.readFile = [](const std::string& path, std::string&) -> std::optional<std::string> {
+        if (path.ends_with("h.hpp"))
+            return "\nb = ID(v1);\n";
+        return std::nullopt;
+    };
+    const Document included = quorvex::config::parseText(
+        "#define ID(x) x\na = ID(v1);\n#include \"h.hpp\"\n", "main.cpp", options);
+    ASSERT_EQ(included.root().children.size(), 2u) << renderText(included.diagnostics());
+    const Value& b = included.root().children[1].value;
+    ASSERT_EQ(b.text, "v1");
+    const quorvex::config::Span spelled =
+        included.spelling(static_cast<std::size_t>(b.text.data() - included.expanded().data()));
+    EXPECT_EQ(spelled.file, 1u);
+    EXPECT_EQ(included.position(spelled).line, 2u);
+
     // Each call makes over 80 tokens on the way: the text's bound is passed after some
     // 50,000, and every call after the first refused one is refused as well.
     std::string text = "#define A4(x) x x x x\n#define B(x) A4(A4(A4(x)))\nclass C {\n";
