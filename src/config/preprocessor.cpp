@@ -6,6 +6,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quorvex::config {
 
 namespace {
@@ -37,6 +41,10 @@ constexpr std::array<ScanClass, 256> kClass = [] {
     return table;
 }();
 
+bool isQuiet(ScanClass c) {
+    return c == ScanClass::Plain || c == ScanClass::Blank || c == ScanClass::LineEnd;
+}
+
 bool isIdentifier(std::string_view text) {
     if (text.empty() || isDigit(text.front()))
         return false;
@@ -44,14 +52,42 @@ bool isIdentifier(std::string_view text) {
 }
 
 // Where the first backslash right before a line end (LF or CR) is, or npos. One pass
-// eight bytes at a time, whatever the text holds: a path full of backslashes costs the
-// same as any other text.
+// sixteen bytes (SSE2) or eight at a time, whatever the text holds: a path full of
+// backslashes costs the same as any other text.
 std::size_t firstContinuation(std::string_view text) {
-    using store::byteWord;
     using store::bytesEqual;
+    using store::byteWord;
     const std::size_t n = text.size();
     const char* base = text.data();
     std::size_t p = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes, and the sixteen one further on, at a time; two such blocks a turn.
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    auto joins = [&](std::size_t at) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + at));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + at + 1));
+        const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(next, cr));
+        return _mm_and_si128(_mm_cmpeq_epi8(here, backslash), ends);
+    };
+    for (; p + 33 <= n; p += 32) {
+        const __m128i low = joins(p);
+        const __m128i high = joins(p + 16);
+        if (_mm_movemask_epi8(_mm_or_si128(low, high)) != 0) {
+            const auto mask = static_cast<std::uint32_t>(_mm_movemask_epi8(low)) |
+                              static_cast<std::uint32_t>(_mm_movemask_epi8(high)) << 16;
+            return p + static_cast<std::size_t>(std::countr_zero(mask));
+        }
+    }
+    for (; p + 17 <= n; p += 16)
+        if (const int mask = _mm_movemask_epi8(joins(p)))
+            return p + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+    for (; p + 1 < n; ++p)
+        if (base[p] == '\\' && (base[p + 1] == '\n' || base[p + 1] == '\r'))
+            return p;
+    return std::string_view::npos;
+#else
     std::uint64_t carry = 0; // the last byte of the word before was a backslash
     for (; p + 8 <= n; p += 8) {
         const std::uint64_t word = byteWord(base + p);
@@ -67,6 +103,7 @@ std::size_t firstContinuation(std::string_view text) {
         if (base[p] == '\\' && (base[p + 1] == '\n' || base[p + 1] == '\r'))
             return p;
     return std::string_view::npos;
+#endif
 }
 
 } // namespace
@@ -115,10 +152,8 @@ LogicalText::LogicalText(std::string_view physical) : text_(physical) {
     }
 }
 
-std::uint32_t LogicalText::physical(std::size_t logical) const {
+std::uint32_t LogicalText::spliced(std::size_t logical) const {
     const auto at = static_cast<std::uint32_t>(logical);
-    if (splices_.empty() || at < splices_.front().first)
-        return at;
     auto it = std::upper_bound(splices_.begin(), splices_.end(), at,
                                [](std::uint32_t v, const auto& s) { return v < s.first; });
     return at + std::prev(it)->second;
@@ -152,7 +187,7 @@ Preprocessor::Macro* Preprocessor::findMacro(std::string_view name) {
 
 void Preprocessor::report(Code code, std::uint32_t file, std::size_t begin, std::size_t end,
                           std::string message, std::string help) {
-    const LogicalText& text = logical_[file];
+    const LogicalText& text = *logical_[file];
     const std::uint32_t b = text.physical(begin);
     const std::uint32_t e = std::max(b, text.physical(end));
     reporter_.report(code, {file, b, e - b}, static_cast<std::uint32_t>(out_.text.size()),
@@ -160,14 +195,33 @@ void Preprocessor::report(Code code, std::uint32_t file, std::size_t begin, std:
 }
 
 void Preprocessor::reportAtSite(Code code, std::string message) {
+    ++siteReports_;
     reporter_.report(code, {site_.file, site_.offset, site_.length},
                      static_cast<std::uint32_t>(out_.text.size()), std::move(message));
+}
+
+void Preprocessor::emitCopied(std::uint32_t file, std::uint32_t phys, std::string_view bytes) {
+    const auto at = static_cast<std::uint32_t>(out_.text.size());
+    const Segment* last = out_.segments.empty() ? nullptr : &out_.segments.back();
+    if (!last || last->siteLength != 0 || last->file != file ||
+        last->offset + (at - last->out) != phys)
+        out_.segments.push_back({at, file, phys, 0, 0, 0});
+    out_.text.append(bytes);
 }
 
 void Preprocessor::emitVerbatim(std::uint32_t file, std::size_t begin, std::size_t end) {
     if (begin >= end)
         return;
-    const LogicalText& text = logical_[file];
+    const LogicalText& text = *logical_[file];
+    if (!text.hasSplices()) {
+        emitCopied(file, static_cast<std::uint32_t>(begin), text.text().substr(begin, end - begin));
+        return;
+    }
+    emitSpliced(text, file, begin, end);
+}
+
+void Preprocessor::emitSpliced(const LogicalText& text, std::uint32_t file, std::size_t begin,
+                               std::size_t end) {
     std::size_t from = begin;
     while (from < end) {
         // A continuation inside the stretch breaks the byte-for-byte mapping there.
@@ -184,12 +238,7 @@ void Preprocessor::emitVerbatim(std::uint32_t file, std::size_t begin, std::size
             }
             to = lo + 1;
         }
-        const auto at = static_cast<std::uint32_t>(out_.text.size());
-        Segment* last = out_.segments.empty() ? nullptr : &out_.segments.back();
-        if (!last || last->siteLength != 0 || last->file != file ||
-            last->offset + (at - last->out) != phys)
-            out_.segments.push_back({at, file, phys, 0, 0, 0});
-        out_.text.append(text.text().substr(from, to - from));
+        emitCopied(file, phys, text.text().substr(from, to - from));
         from = to;
     }
 }
@@ -210,49 +259,116 @@ void Preprocessor::emitTokens(const std::vector<PPToken>& tokens, const Site& si
                     std::max<std::uint32_t>(site.length, 1)};
         if (tok.offset != kSynthetic) {
             seg.file = tok.file;
-            seg.offset = logical_[tok.file].physical(tok.offset);
+            seg.offset = logical_[tok.file]->physical(tok.offset);
         }
         out_.segments.push_back(seg);
         out_.text.append(tok.text);
     }
 }
 
+#if defined(__SSE2__)
+namespace {
+// Finds, sixteen bytes at a time, the bytes the scan of a file stops at: `#`, quotes, `/`
+// and the bytes that start macro names, while there are at most eight of those.
+class Stops {
+public:
+    Stops(const std::array<char, 8>& firsts, std::size_t count)
+        : usable_(count <= firsts.size()), wide_(count > 4) {
+        for (std::size_t i = 0; i < firsts.size(); ++i)
+            letter_[i] = _mm_set1_epi8(firsts[i]);
+    }
+    bool usable() const { return usable_; }
+    // The first stop in the whole blocks of 16 from `p` to `end`, or where those blocks end.
+    std::size_t find(const char* t, std::size_t p, std::size_t end) const {
+        const __m128i hash = _mm_set1_epi8('#');
+        const __m128i quote = _mm_set1_epi8('"');
+        const __m128i apostrophe = _mm_set1_epi8('\'');
+        const __m128i slash = _mm_set1_epi8('/');
+        for (; p + 16 <= end; p += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + p));
+            __m128i m =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, hash), _mm_cmpeq_epi8(v, slash)),
+                             _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, apostrophe)));
+            m = _mm_or_si128(
+                m, _mm_or_si128(
+                       _mm_or_si128(_mm_cmpeq_epi8(v, letter_[0]), _mm_cmpeq_epi8(v, letter_[1])),
+                       _mm_or_si128(_mm_cmpeq_epi8(v, letter_[2]), _mm_cmpeq_epi8(v, letter_[3]))));
+            if (wide_)
+                m = _mm_or_si128(m, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, letter_[4]),
+                                                              _mm_cmpeq_epi8(v, letter_[5])),
+                                                 _mm_or_si128(_mm_cmpeq_epi8(v, letter_[6]),
+                                                              _mm_cmpeq_epi8(v, letter_[7]))));
+            if (const int mask = _mm_movemask_epi8(m))
+                return p + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+        }
+        return p;
+    }
+
+private:
+    __m128i letter_[8];
+    bool usable_, wide_;
+};
+} // namespace
+#endif
+
 void Preprocessor::processFile(std::uint32_t file, int depth) {
     using enum ScanClass;
     if (logical_.size() <= file)
-        logical_.emplace_back(files_[file]->text());
-    const std::string_view t = logical_[file].text();
+        logical_.push_back(std::make_unique<LogicalText>(files_[file]->text()));
+    const std::string_view t = logical_[file]->text();
     const std::size_t n = t.size();
     const std::size_t condBase = conditionals_.size();
     auto active = [&] { return conditionals_.size() == condBase || conditionals_.back().active; };
 
     std::size_t p = t.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0; // a UTF-8 byte-order mark
     std::size_t flushFrom = p;
-    bool lineStart = true;
+    // Plain bytes, blanks and line ends are passed over in runs without a look at each;
+    // whether a `#` or a comment stands at the start of its line is worked out from the run
+    // when needed.
+    bool lineStart = true;     // at `quietFrom`
+    std::size_t quietFrom = p; // the bytes from here to `p` are plain, blanks or line ends
+    auto startsLine = [&](std::size_t at) {
+        for (std::size_t q = at; q > quietFrom; --q) {
+            if (t[q - 1] == '\n')
+                return true;
+            if (class_[static_cast<unsigned char>(t[q - 1])] != Blank)
+                return false;
+        }
+        return lineStart;
+    };
+#if defined(__SSE2__)
+    Stops stops(firstBytes_, nameStarts_);
+#endif
     while (p < n) {
+#if defined(__SSE2__)
+        if (stops.usable())
+            p = stops.find(t.data(), p, n);
+#endif
+        while (p < n && isQuiet(class_[static_cast<unsigned char>(t[p])]))
+            ++p;
+        if (p == n)
+            break;
         switch (class_[static_cast<unsigned char>(t[p])]) {
         case Plain:
-            lineStart = false;
-            ++p;
-            while (p < n && class_[static_cast<unsigned char>(t[p])] == Plain)
-                ++p;
-            break;
         case Blank:
-            ++p;
-            break;
-        case LineEnd:
-            lineStart = true;
+        case LineEnd: // passed over above
+            lineStart = startsLine(p + 1);
             ++p;
             break;
         case Hash:
-            if (!lineStart) {
+            if (!startsLine(p)) {
+                lineStart = false;
                 ++p;
                 break;
             }
             if (active())
                 emitVerbatim(file, flushFrom, p);
             p = directive(file, p, condBase, depth);
+            lineStart = true; // it ends at a line end, or at the end of the text
             flushFrom = p;
+#if defined(__SSE2__)
+            stops = Stops(firstBytes_, nameStarts_); // a #define may have added a first byte
+#endif
             break;
         case Name: {
             lineStart = false;
@@ -263,14 +379,15 @@ void Preprocessor::processFile(std::uint32_t file, int depth) {
             if (begin > 0 && isNameChar(t[begin - 1]))
                 break;
             std::size_t resume = p;
-            std::vector<PPToken> tokens;
-            if (active() && findMacro(t.substr(begin, p - begin))) {
+            Macro* macro = active() ? findMacro(t.substr(begin, p - begin)) : nullptr;
+            if (macro) {
                 // What comes before goes out first, so that reports keep their order.
                 emitVerbatim(file, flushFrom, begin);
                 flushFrom = begin;
-                if (!expandCall(file, begin, p, resume, tokens))
+                const std::vector<PPToken>* tokens = expandCall(*macro, file, begin, p, resume);
+                if (!tokens)
                     break;
-                emitTokens(tokens, site_);
+                emitTokens(*tokens, site_);
                 made_.clear(); // the call's made text is in the expansion now
                 p = resume;
                 flushFrom = p;
@@ -283,12 +400,14 @@ void Preprocessor::processFile(std::uint32_t file, int depth) {
             break;
         case Slash:
             if (p + 1 < n && t[p + 1] == '/') {
+                // What the line held before does not matter: the line end comes next.
                 if (active())
                     emitVerbatim(file, flushFrom, p);
                 while (p < n && t[p] != '\n')
                     ++p;
                 flushFrom = p;
             } else if (p + 1 < n && t[p + 1] == '*') {
+                lineStart = startsLine(p);
                 const std::size_t close = t.find("*/", p + 2);
                 const std::size_t end = close == std::string_view::npos ? n : close + 2;
                 if (active()) {
@@ -300,7 +419,7 @@ void Preprocessor::processFile(std::uint32_t file, int depth) {
                     const bool multiline =
                         t.substr(p, end - p).find('\n') != std::string_view::npos;
                     out_.segments.push_back({static_cast<std::uint32_t>(out_.text.size()), file,
-                                             logical_[file].physical(p), 0, 0, 0});
+                                             logical_[file]->physical(p), 0, 0, 0});
                     out_.text.push_back(multiline ? '\n' : ' ');
                 }
                 p = end;
@@ -311,17 +430,18 @@ void Preprocessor::processFile(std::uint32_t file, int depth) {
             }
             break;
         }
+        quietFrom = p;
     }
     if (active())
         emitVerbatim(file, flushFrom, n);
     if (depth > 0 && !out_.text.empty() && out_.text.back() != '\n') {
         out_.segments.push_back({static_cast<std::uint32_t>(out_.text.size()), file,
-                                 logical_[file].physical(n), 0, 0, 0});
+                                 logical_[file]->physical(n), 0, 0, 0});
         out_.text.push_back('\n');
     }
     while (conditionals_.size() > condBase) {
         const Conditional& c = conditionals_.back();
-        const std::uint32_t at = logical_[c.file].physical(c.offset);
+        const std::uint32_t at = logical_[c.file]->physical(c.offset);
         reporter_.report(Code::DirectiveSyntax, {c.file, at, 1}, c.order,
                          "conditional is never closed with `#endif`",
                          "add `#endif` where it should end");
@@ -331,7 +451,7 @@ void Preprocessor::processFile(std::uint32_t file, int depth) {
 
 std::size_t Preprocessor::directive(std::uint32_t file, std::size_t hashPos, std::size_t condBase,
                                     int depth) {
-    const std::string_view t = logical_[file].text();
+    const std::string_view t = logical_[file]->text();
     Lexer lexer(t, hashPos + 1, file);
     const PPToken name = lexer.next(true);
     auto lineEnd = [&] {
@@ -394,6 +514,7 @@ std::size_t Preprocessor::directive(std::uint32_t file, std::size_t hashPos, std
                    "`#undef` needs a macro name");
         else
             macros_.erase(arg.text);
+        ++definitions_;
     } else if (word == "include") {
         include(file, lexer, hashPos, depth);
     } else if (word == "pragma") {
@@ -406,7 +527,7 @@ std::size_t Preprocessor::directive(std::uint32_t file, std::size_t hashPos, std
 }
 
 void Preprocessor::defineMacro(std::uint32_t file, Lexer& lexer) {
-    const std::string_view t = logical_[file].text();
+    const std::string_view t = logical_[file]->text();
     const PPToken name = lexer.next(true);
     if (name.kind != TokenKind::Identifier) {
         report(Code::DirectiveSyntax, file, name.offset,
@@ -449,14 +570,25 @@ void Preprocessor::defineMacro(std::uint32_t file, Lexer& lexer) {
         macro.body.push_back(tok);
     if (!macro.body.empty())
         macro.body.front().space = false;
+    macro.plain = !macro.functionLike &&
+                  std::none_of(macro.body.begin(), macro.body.end(), [](const PPToken& tok) {
+                      return tok.kind == TokenKind::Identifier || tok.text == "##";
+                  });
     // A redefinition replaces the macro; the generator repeats some on purpose.
-    class_[static_cast<unsigned char>(macro.name.front())] = ScanClass::Name;
+    const auto first = static_cast<unsigned char>(macro.name.front());
+    if (class_[first] != ScanClass::Name) {
+        class_[first] = ScanClass::Name;
+        if (nameStarts_ < firstBytes_.size())
+            firstBytes_[nameStarts_] = static_cast<char>(first);
+        ++nameStarts_;
+    }
     lengths_ |= 1ull << std::min<std::size_t>(macro.name.size(), 63);
     macros_.insert_or_assign(macro.name, std::move(macro));
+    ++definitions_;
 }
 
 void Preprocessor::include(std::uint32_t file, Lexer& lexer, std::size_t hashPos, int depth) {
-    const std::string_view t = logical_[file].text();
+    const std::string_view t = logical_[file]->text();
     PPToken tok = lexer.next(true);
     std::string_view name;
     std::size_t nameBegin = tok.offset, nameEnd = tok.offset + tok.text.size();
@@ -552,22 +684,51 @@ void Preprocessor::include(std::uint32_t file, Lexer& lexer, std::size_t hashPos
     includedBytes_ += text->size();
     const auto index = static_cast<std::uint32_t>(files_.size());
     files_.push_back(std::make_unique<SourceFile>(found.path, std::move(*text)));
-    logical_.emplace_back(files_.back()->text());
+    logical_.push_back(std::make_unique<LogicalText>(files_.back()->text()));
     processFile(index, depth + 1);
 }
 
-bool Preprocessor::expandCall(std::uint32_t file, std::size_t nameBegin, std::size_t nameEnd,
-                              std::size_t& resume, std::vector<PPToken>& tokens) {
-    const std::string_view t = logical_[file].text();
-    Macro& macro = *findMacro(t.substr(nameBegin, nameEnd - nameBegin));
-    Arguments args;
+const std::vector<PPToken>* Preprocessor::expandCall(Macro& macro, std::uint32_t file,
+                                                     std::size_t nameBegin, std::size_t nameEnd,
+                                                     std::size_t& resume) {
+    const std::string_view t = logical_[file]->text();
+    Macro::Memo& memo = macro.memo;
+    // A macro whose calls keep differing is tried only now and then, so that they do not
+    // pay for comparing and remembering each time.
+    const bool tryMemo = memo.misses < 8 || memo.misses % 32 == 0;
+    // The same bytes after the name are lexed the same way, to the same end, and make the
+    // same tokens; with bounds that it did not pass then and does not pass now.
+    if (tryMemo && memo.definitions == definitions_ &&
+        t.substr(nameEnd, memo.written.size()) == memo.written &&
+        producedInText_ <= kMaxTokensPerText &&
+        memo.produced <= kMaxTokensPerText - producedInText_) {
+        const std::size_t end = nameEnd + memo.written.size();
+        const LogicalText& text = *logical_[file];
+        site_ = {file, text.physical(nameBegin), text.physical(end) - text.physical(nameBegin)};
+        produced_ = memo.produced;
+        producedInText_ += memo.produced;
+        callOut_.assign(memo.tokens.begin(), memo.tokens.end());
+        for (std::size_t i = 0; i < callOut_.size(); ++i) {
+            if (memo.inCall[i]) {
+                callOut_[i].file = file;
+                callOut_[i].offset += static_cast<std::uint32_t>(nameEnd);
+            }
+        }
+        memo.misses = 0;
+        resume = end;
+        return &callOut_;
+    }
+    memo.misses = memo.misses == UINT32_MAX ? 32 : memo.misses + 1;
     std::size_t end = nameEnd;
+    argRanges_.clear();
+    std::size_t argCount = 0;
     if (macro.functionLike) {
         Lexer lexer(t, nameEnd, file);
         PPToken tok = lexer.next(false);
         if (!(tok.kind == TokenKind::Punct && tok.text == "("))
-            return false; // the name alone is no call
-        args.emplace_back();
+            return nullptr; // the name alone is no call
+        callTokens_.clear();
+        callBounds_.clear();
         int nesting = 1;
         for (;;) {
             tok = lexer.next(false);
@@ -575,7 +736,7 @@ bool Preprocessor::expandCall(std::uint32_t file, std::size_t nameBegin, std::si
                 report(Code::MacroArguments, file, nameBegin, nameEnd,
                        "call of macro `" + std::string(macro.name) + "` is never closed with `)`",
                        "close the call with `)`");
-                return false;
+                return nullptr;
             }
             if (tok.kind == TokenKind::Punct && tok.text == "(") {
                 ++nesting;
@@ -583,96 +744,185 @@ bool Preprocessor::expandCall(std::uint32_t file, std::size_t nameBegin, std::si
                 if (--nesting == 0)
                     break;
             } else if (tok.kind == TokenKind::Punct && tok.text == "," && nesting == 1) {
-                args.emplace_back();
+                callBounds_.push_back(callTokens_.size());
                 continue;
             }
-            args.back().push_back(tok);
+            callTokens_.push_back(tok);
         }
+        callBounds_.push_back(callTokens_.size());
         end = lexer.pos();
-        if (macro.params.empty() && args.size() == 1 && args.front().empty())
-            args.clear();
-        if (args.size() != macro.params.size()) {
+        argCount = callBounds_.size();
+        if (macro.params.empty() && argCount == 1 && callTokens_.empty())
+            argCount = 0;
+        if (argCount != macro.params.size()) {
             report(Code::MacroArguments, file, nameBegin, end,
                    "macro `" + std::string(macro.name) + "` takes " +
                        std::to_string(macro.params.size()) + " argument" +
                        (macro.params.size() == 1 ? "" : "s") + ", given " +
-                       std::to_string(args.size()));
+                       std::to_string(argCount));
             // The name alone stands for the call, so the statement around it reads on.
-            const LogicalText& text = logical_[file];
+            const LogicalText& text = *logical_[file];
             site_ = {file, text.physical(nameBegin), text.physical(end) - text.physical(nameBegin)};
             PPToken name;
             name.text = t.substr(nameBegin, nameEnd - nameBegin);
             name.file = file;
             name.offset = static_cast<std::uint32_t>(nameBegin);
             name.kind = TokenKind::Identifier;
-            tokens = {name};
+            callOut_.assign(1, name);
             resume = end;
-            return true;
+            return &callOut_;
+        }
+        const TokenRange all(callTokens_);
+        std::size_t from = 0;
+        for (std::size_t k = 0; k < argCount; ++k) {
+            argRanges_.push_back(all.subspan(from, callBounds_[k] - from));
+            from = callBounds_[k];
         }
     }
-    const LogicalText& text = logical_[file];
+    const LogicalText& text = *logical_[file];
     site_ = {file, text.physical(nameBegin), text.physical(end) - text.physical(nameBegin)};
     produced_ = 0;
+    if (macro.plain) {
+        // What the general way below comes to for such a body, with the same bounds.
+        produced_ += macro.body.size();
+        producedInText_ += macro.body.size();
+        if (produced_ > kMaxTokensPerCall || producedInText_ > kMaxTokensPerText) {
+            reportAtSite(Code::MacroExpansion,
+                         "expansion of macro `" + std::string(macro.name) + "` grows too large");
+            return nullptr;
+        }
+        resume = end;
+        return &macro.body;
+    }
+    callOut_.clear();
+    const std::size_t reports = siteReports_;
     try {
-        tokens = expandMacro(macro, args, 0);
+        expandMacro(macro, 0, argCount, 0, callOut_);
     } catch (const ExpansionLimit&) {
         reportAtSite(Code::MacroExpansion,
                      "expansion of macro `" + std::string(macro.name) + "` grows too large");
-        return false;
+        return nullptr;
     }
+    if (tryMemo && siteReports_ == reports)
+        remember(macro, file, nameEnd, end);
     resume = end;
-    return true;
+    return &callOut_;
 }
 
-PPToken Preprocessor::synthetic(std::string text, bool space) {
-    made_.push_back(std::move(text));
+void Preprocessor::remember(Macro& macro, std::uint32_t file, std::size_t nameEnd,
+                            std::size_t end) {
+    // Long calls are seldom written twice the same way.
+    constexpr std::size_t kMaxWritten = 256;
+    constexpr std::size_t kMaxTokens = 64;
+    Macro::Memo& memo = macro.memo;
+    memo.definitions = 0;
+    if (end - nameEnd > kMaxWritten || callOut_.size() > kMaxTokens)
+        return;
+    const std::string_view t = logical_[file]->text();
+    memo.written.assign(t.substr(nameEnd, end - nameEnd));
+    memo.tokens.assign(callOut_.begin(), callOut_.end());
+    memo.inCall.assign(callOut_.size(), 0);
+    std::size_t madeSize = 0;
+    for (const PPToken& tok : callOut_)
+        if (tok.offset == kSynthetic)
+            madeSize += tok.text.size();
+    memo.made.clear();
+    memo.made.reserve(madeSize); // the views below stay valid
+    for (std::size_t i = 0; i < memo.tokens.size(); ++i) {
+        PPToken& tok = memo.tokens[i];
+        if (tok.offset == kSynthetic) {
+            const std::size_t at = memo.made.size();
+            memo.made.append(tok.text);
+            tok.text = std::string_view(memo.made).substr(at, tok.text.size());
+        } else if (tok.file == file && tok.offset >= nameEnd && tok.offset < end) {
+            // Spelled in an argument; a macro's own tokens are spelled before any call of it.
+            tok.offset -= static_cast<std::uint32_t>(nameEnd);
+            memo.inCall[i] = 1;
+        }
+    }
+    memo.produced = produced_;
+    memo.definitions = definitions_;
+}
+
+std::string_view Preprocessor::MadeText::store(std::string_view left, std::string_view right) {
+    const std::size_t n = left.size() + right.size();
+    if (n == 0)
+        return {};
+    while (block_ < blocks_.size() && used_ + n > sizes_[block_]) {
+        ++block_;
+        used_ = 0;
+    }
+    if (block_ == blocks_.size()) {
+        const std::size_t size =
+            std::max<std::size_t>(n, std::size_t{4096} << std::min<std::size_t>(block_, 16));
+        blocks_.push_back(std::make_unique<char[]>(size));
+        sizes_.push_back(size);
+    }
+    char* at = blocks_[block_].get() + used_;
+    store::copyPiece(at, left.data(), left.size());
+    store::copyPiece(at + left.size(), right.data(), right.size());
+    used_ += n;
+    return {at, n};
+}
+
+PPToken Preprocessor::synthetic(std::string_view left, std::string_view right, bool space) {
     PPToken tok;
-    tok.text = made_.back();
+    tok.text = made_.store(left, right);
     tok.offset = kSynthetic;
     tok.space = space;
     tok.kind = isIdentifier(tok.text) ? TokenKind::Identifier : TokenKind::Punct;
     return tok;
 }
 
-std::vector<PPToken> Preprocessor::pasted(std::vector<PPToken> tokens) {
+void Preprocessor::paste(std::vector<PPToken>& tokens) {
     // The game takes `##` out and leaves what stands on either side as it stands: two
     // pieces of a name that touch it make one name, anything else (a blank beside it, a
     // bracket) joins nothing, so `class ##a` stays two words and `(##a` a bracket and a word.
     auto isWord = [](const PPToken& tok) {
         return tok.kind == TokenKind::Identifier || tok.kind == TokenKind::Number;
     };
-    std::vector<PPToken> joined;
-    joined.reserve(tokens.size());
+    // Each token read gives at most one written, so what is written never passes what is
+    // still to be read.
+    std::size_t w = 0;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-        const PPToken& tok = tokens[i];
+        const PPToken tok = tokens[i];
         if (!(tok.kind == TokenKind::Punct && tok.text == "##")) {
-            joined.push_back(tok);
+            tokens[w++] = tok;
             continue;
         }
         if (i + 1 == tokens.size())
             break; // nothing on its right: it goes
         PPToken right = tokens[++i];
-        if (!joined.empty() && joined.back().text.empty() && joined.back().offset == kSynthetic) {
+        if (w > 0 && tokens[w - 1].text.empty() && tokens[w - 1].offset == kSynthetic) {
             // An empty argument on the left: what is on the right stands in its place.
-            right.space = right.space || tok.space || joined.back().space;
-            joined.back() = right;
+            right.space = right.space || tok.space || tokens[w - 1].space;
+            tokens[w - 1] = right;
             continue;
         }
         const bool touches = !tok.space && !right.space;
-        if (touches && !joined.empty() && isWord(joined.back()) && isWord(right)) {
-            const PPToken left = joined.back();
-            joined.back() = synthetic(std::string(left.text) + std::string(right.text), left.space);
+        if (touches && w > 0 && isWord(tokens[w - 1]) && isWord(right)) {
+            const PPToken left = tokens[w - 1];
+            tokens[w - 1] = synthetic(left.text, right.text, left.space);
             continue;
         }
         right.space = right.space || tok.space;
-        joined.push_back(right);
+        tokens[w++] = right;
     }
-    return joined;
+    tokens.resize(w);
 }
 
-std::vector<PPToken> Preprocessor::expandMacro(Macro& macro, const Arguments& args, int depth) {
+void Preprocessor::expandMacro(Macro& macro, std::size_t argBase, std::size_t argCount, int depth,
+                               std::vector<PPToken>& out) {
     if (depth > kMaxExpansionDepth)
         throw ExpansionLimit{};
+    if (framesUsed_ == frames_.size())
+        frames_.emplace_back();
+    Frame& frame = frames_[framesUsed_++];
+    struct Pop {
+        std::size_t& used;
+        ~Pop() { --used; }
+    } pop{framesUsed_};
+
     auto paramIndex = [&](const PPToken& tok) -> int {
         if (tok.kind != TokenKind::Identifier)
             return -1;
@@ -686,30 +936,44 @@ std::vector<PPToken> Preprocessor::expandMacro(Macro& macro, const Arguments& ar
     };
 
     // As in the game, an argument is expanded before `#` or `##` use it.
-    std::vector<std::optional<std::vector<PPToken>>> expandedArgs(args.size());
+    if (frame.expanded.size() < argCount)
+        frame.expanded.resize(argCount);
+    frame.ready.assign(argCount, 0);
     auto expandedArg = [&](int k) -> const std::vector<PPToken>& {
-        if (!expandedArgs[k])
-            expandedArgs[k] = expandList(args[k], depth + 1);
-        return *expandedArgs[k];
+        std::vector<PPToken>& arg = frame.expanded[k];
+        if (!frame.ready[k]) {
+            arg.clear();
+            expandList(argRanges_[argBase + k], depth + 1, arg);
+            frame.ready[k] = 1;
+        }
+        return arg;
     };
     const std::vector<PPToken>& body = macro.body;
-    std::vector<PPToken> replaced;
+    std::vector<PPToken>& replaced = frame.replaced;
+    replaced.clear();
     bool pastes = false;
     for (std::size_t i = 0; i < body.size(); ++i) {
         const PPToken& tok = body[i];
         if (macro.functionLike && tok.kind == TokenKind::Punct && tok.text == "#" &&
             i + 1 < body.size() && paramIndex(body[i + 1]) >= 0) {
-            std::string text = "\"";
+            const std::vector<PPToken>& arg = expandedArg(paramIndex(body[i + 1]));
+            std::string& text = stringized_;
+            text.assign(1, '"');
             bool first = true;
-            for (const PPToken& a : expandedArg(paramIndex(body[i + 1]))) {
+            for (const PPToken& a : arg) {
                 if (a.space && !first)
                     text += ' ';
                 first = false;
-                for (char c : a.text)
-                    text += c == '"' ? std::string("\"\"") : std::string(1, c);
+                // A quote inside is doubled; the runs between quotes go in whole.
+                std::string_view rest = a.text;
+                for (std::size_t q; (q = rest.find('"')) != std::string_view::npos;) {
+                    text.append(rest.substr(0, q + 1)).push_back('"');
+                    rest.remove_prefix(q + 1);
+                }
+                text.append(rest);
             }
             text += '"';
-            PPToken made = synthetic(std::move(text), tok.space);
+            PPToken made = synthetic(text, {}, tok.space);
             made.kind = TokenKind::String;
             replaced.push_back(made);
             ++i;
@@ -723,17 +987,14 @@ std::vector<PPToken> Preprocessor::expandMacro(Macro& macro, const Arguments& ar
         }
         const std::vector<PPToken>& arg = expandedArg(k);
         if (arg.empty()) {
-            replaced.push_back(synthetic({}, tok.space)); // keeps `a ## b` with an empty side
+            replaced.push_back(synthetic({}, {}, tok.space)); // keeps `a ## b` with an empty side
             continue;
         }
-        for (std::size_t j = 0; j < arg.size(); ++j) {
-            replaced.push_back(arg[j]);
-            if (j == 0)
-                replaced.back().space = tok.space;
-        }
+        replaced.insert(replaced.end(), arg.begin(), arg.end());
+        replaced[replaced.size() - arg.size()].space = tok.space;
     }
     if (pastes)
-        replaced = pasted(std::move(replaced));
+        paste(replaced);
     produced_ += replaced.size();
     producedInText_ += replaced.size();
     if (produced_ > kMaxTokensPerCall || producedInText_ > kMaxTokensPerText)
@@ -744,12 +1005,10 @@ std::vector<PPToken> Preprocessor::expandMacro(Macro& macro, const Arguments& ar
         Macro& m;
         ~Release() { m.busy = false; }
     } release{macro};
-    return expandList(replaced, depth);
+    expandList(replaced, depth, out);
 }
 
-std::vector<PPToken> Preprocessor::expandList(const std::vector<PPToken>& tokens, int depth) {
-    std::vector<PPToken> out;
-    out.reserve(tokens.size());
+void Preprocessor::expandList(TokenRange tokens, int depth, std::vector<PPToken>& out) {
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const PPToken& tok = tokens[i];
         Macro* macro =
@@ -758,7 +1017,7 @@ std::vector<PPToken> Preprocessor::expandList(const std::vector<PPToken>& tokens
             out.push_back(tok);
             continue;
         }
-        Arguments args;
+        const std::size_t argBase = argRanges_.size();
         std::size_t next = i + 1;
         if (macro->functionLike) {
             if (next >= tokens.size() || tokens[next].kind != TokenKind::Punct ||
@@ -766,8 +1025,8 @@ std::vector<PPToken> Preprocessor::expandList(const std::vector<PPToken>& tokens
                 out.push_back(tok);
                 continue;
             }
-            args.emplace_back();
             int nesting = 1;
+            std::size_t from = next + 1;
             std::size_t j = next + 1;
             for (; j < tokens.size(); ++j) {
                 const PPToken& a = tokens[j];
@@ -777,37 +1036,41 @@ std::vector<PPToken> Preprocessor::expandList(const std::vector<PPToken>& tokens
                     if (--nesting == 0)
                         break;
                 } else if (a.kind == TokenKind::Punct && a.text == "," && nesting == 1) {
-                    args.emplace_back();
-                    continue;
+                    argRanges_.push_back(tokens.subspan(from, j - from));
+                    from = j + 1;
                 }
-                args.back().push_back(a);
             }
             if (j >= tokens.size()) {
+                argRanges_.resize(argBase);
                 out.push_back(tok); // its arguments would have to come from the text after
                 continue;
             }
+            argRanges_.push_back(tokens.subspan(from, j - from));
             next = j + 1;
-            if (macro->params.empty() && args.size() == 1 && args.front().empty())
-                args.clear();
-            if (args.size() != macro->params.size()) {
+            if (macro->params.empty() && argRanges_.size() - argBase == 1 &&
+                argRanges_.back().empty())
+                argRanges_.pop_back();
+            const std::size_t given = argRanges_.size() - argBase;
+            if (given != macro->params.size()) {
+                argRanges_.resize(argBase);
                 reportAtSite(Code::MacroArguments,
                              "macro `" + std::string(macro->name) + "` takes " +
                                  std::to_string(macro->params.size()) + " argument" +
                                  (macro->params.size() == 1 ? "" : "s") + ", given " +
-                                 std::to_string(args.size()));
+                                 std::to_string(given));
                 out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(i),
                            tokens.begin() + static_cast<std::ptrdiff_t>(next));
                 i = next - 1;
                 continue;
             }
         }
-        std::vector<PPToken> expanded = expandMacro(*macro, args, depth + 1);
-        if (!expanded.empty())
-            expanded.front().space = tok.space;
-        out.insert(out.end(), expanded.begin(), expanded.end());
+        const std::size_t before = out.size();
+        expandMacro(*macro, argBase, argRanges_.size() - argBase, depth + 1, out);
+        argRanges_.resize(argBase);
+        if (out.size() > before)
+            out[before].space = tok.space;
         i = next - 1;
     }
-    return out;
 }
 
 } // namespace quorvex::config

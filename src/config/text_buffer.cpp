@@ -69,7 +69,7 @@ void TextBuffer::reserve(std::size_t capacity) {
     capacity_ = capacity;
 }
 
-void TextBuffer::append(std::string_view text) {
+void TextBuffer::appendGrowing(std::string_view text) {
     if (text.empty())
         return;
     reserve(size_ + text.size());
@@ -77,7 +77,7 @@ void TextBuffer::append(std::string_view text) {
     size_ += text.size();
 }
 
-void TextBuffer::push_back(char c) {
+void TextBuffer::pushGrowing(char c) {
     if (size_ == capacity_ || borrows())
         reserve(size_ + 1);
     data_[size_++] = c;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/byte_words.h"
+
 #include <cstddef>
 #include <string_view>
 
@@ -21,8 +23,22 @@ public:
     ~TextBuffer();
 
     void reserve(std::size_t capacity);
-    void append(std::string_view text);
-    void push_back(char c);
+    // Most additions fit in the room there is, and take no call.
+    void append(std::string_view text) {
+        if (block_ && text.size() <= capacity_ - size_) {
+            store::copyPiece(data_ + size_, text.data(), text.size());
+            size_ += text.size();
+            return;
+        }
+        appendGrowing(text);
+    }
+    void push_back(char c) {
+        if (block_ && size_ < capacity_) {
+            data_[size_++] = c;
+            return;
+        }
+        pushGrowing(c);
+    }
     void resize(std::size_t size); // new bytes are not set
 
     char* data(); // makes a borrowing buffer a copy of its own
@@ -37,6 +53,8 @@ public:
 private:
     bool borrows() const { return data_ && !block_; }
     void release() noexcept; // gives the block back
+    void appendGrowing(std::string_view text);
+    void pushGrowing(char c);
 
     char* data_ = nullptr;
     std::size_t size_ = 0;

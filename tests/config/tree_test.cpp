@@ -191,6 +191,62 @@ TEST(Tree, ValuesFollowTheGamesMacrosAndReader) {
     }
 }
 
+// A call written as one before it comes to what that one came to only while nothing it
+// depends on has changed: its arguments' place, the macros, and the text's token bound.
+TEST(Tree, CallsWrittenAlikeFollowTheirPlaceAndTheirTime) {
+    const Document doc = quorvex::config::parseText("#define ID(x) x\n"
+                                                    "#define Q(x) #x\n"
+                                                    "#define IN a\n"
+                                                    "a = ID(v1);\n"
+                                                    "b = ID(v1);\n"
+                                                    "c = Q(IN);\n"
+                                                    "#undef IN\n"
+                                                    "#define IN b\n"
+                                                    "d = Q(IN);\n",
+                                                    "alike.cpp");
+    ASSERT_EQ(doc.root().children.size(), 4u);
+    for (std::uint32_t line : {4u, 5u}) {
+        const Value& v = doc.root().children[line - 4].value;
+        ASSERT_EQ(v.text, "v1");
+        const auto at = static_cast<std::size_t>(v.text.data() - doc.expanded().data());
+        EXPECT_EQ(doc.position(doc.spelling(at)).line, line);
+    }
+    EXPECT_EQ(doc.root().children[2].value.text, "\"a\"");
+    EXPECT_EQ(doc.root().children[3].value.text, "\"b\"");
+
+    // Written alike in an included file, it is spelled there.
+    quorvex::config::ParseOptions options;
+    options.readFile = [](const std::string& path, std::string&) -> std::optional<std::string> {
+        if (path.ends_with("h.hpp"))
+            return "\nb = ID(v1);\n";
+        return std::nullopt;
+    };
+    const Document included = quorvex::config::parseText(
+        "#define ID(x) x\na = ID(v1);\n#include \"h.hpp\"\n", "main.cpp", options);
+    ASSERT_EQ(included.root().children.size(), 2u) << renderText(included.diagnostics());
+    const Value& b = included.root().children[1].value;
+    ASSERT_EQ(b.text, "v1");
+    const quorvex::config::Span spelled =
+        included.spelling(static_cast<std::size_t>(b.text.data() - included.expanded().data()));
+    EXPECT_EQ(spelled.file, 1u);
+    EXPECT_EQ(included.position(spelled).line, 2u);
+
+    // Each call makes over 80 tokens on the way: the text's bound is passed after some
+    // 50,000, and every call after the first refused one is refused as well.
+    std::string text = "#define A4(x) x x x x\n#define B(x) A4(A4(A4(x)))\nclass C {\n";
+    for (int i = 0; i < 60000; ++i)
+        text += "v[] = {B(1)};\n";
+    text += "};\n";
+    const Document big = quorvex::config::parseText(text, "big.cpp");
+    std::vector<std::uint32_t> refused;
+    for (const auto& d : big.diagnostics())
+        if (d.code == quorvex::config::Code::MacroExpansion)
+            refused.push_back(d.line);
+    ASSERT_GT(refused.size(), 1u);
+    for (std::size_t i = 1; i < refused.size(); ++i)
+        ASSERT_EQ(refused[i], refused[i - 1] + 1);
+}
+
 namespace {
 
 // The line continuations of a text, removed as a plain left-to-right reading removes them:
