@@ -378,6 +378,7 @@ void Parser::parseClassBody(Node& node, std::size_t start, std::uint32_t scope) 
         scope_ = around;
         node.bodyEnd = static_cast<std::uint32_t>(p_);
     }
+    // Only a report needs the words; most classes close cleanly.
     auto what = [&] {
         return node.anonymous ? std::string("this block") : named("class", node.name);
     };
@@ -402,10 +403,10 @@ void Parser::parseClassBody(Node& node, std::size_t start, std::uint32_t scope) 
         closeMisfit(p_, closeIndent, start, headIndent,
                     node.anonymous ? std::string_view("{") : node.name);
     ++p_; // the `}`
-    closeStatement(what());
+    closeStatement(what);
 }
 
-void Parser::closeStatement(const std::string& what) {
+template <class What> void Parser::closeStatement(const What& what) {
     const std::size_t afterBrace = p_;
     skipBlanks();
     if (at(';')) {
@@ -414,7 +415,7 @@ void Parser::closeStatement(const std::string& what) {
     }
     if (p_ < n_ && !at('\n')) {
         error(Code::MissingSemicolon, afterBrace, 1,
-              "missing `;` after the `}` that closes " + what, "a class ends with `};`");
+              "missing `;` after the `}` that closes " + what(), "a class ends with `};`");
         return;
     }
     // The `;` may stand on a later line, after blank lines or comments; without it the game
@@ -426,7 +427,7 @@ void Parser::closeStatement(const std::string& what) {
         p_ = r + 1;
         return;
     }
-    warning(Code::MissingSemicolon, afterBrace, "missing `;` after the `}` that closes " + what,
+    warning(Code::MissingSemicolon, afterBrace, "missing `;` after the `}` that closes " + what(),
             "a class ends with `};`");
 }
 
@@ -488,7 +489,7 @@ void Parser::parseEnum() {
         }
     }
     ++p_; // the `}`
-    closeStatement("the enum");
+    closeStatement([] { return std::string("the enum"); });
 }
 
 void Parser::parseDelete(Body& body, std::size_t start) {

@@ -47,8 +47,9 @@ private:
     void parseClassBody(Node& node, std::size_t start, std::uint32_t scope);
     void parseDelete(Body& body, std::size_t start);
     void parseEnum();
-    // After the `}` of a class or an enum: its `;`, here or on a later line.
-    void closeStatement(const std::string& what);
+    // After the `}` of a class or an enum: its `;`, here or on a later line. `what` gives
+    // the words for the statement, called only when a report needs them.
+    template <class What> void closeStatement(const What& what);
     void parseProperty(Body& body, std::size_t start, std::string_view name);
     void add(Body& body, Node&& node);
     bool parseValue(Value& value, Context context);
