@@ -6,6 +6,11 @@
 #include <cctype>
 #include <utility>
 
+#if defined(__SSE2__) && defined(__GNUC__)
+#include <emmintrin.h>
+#define QUORVEX_PARSER_SSE2 1
+#endif
+
 namespace quorvex::config {
 
 namespace {
@@ -19,6 +24,38 @@ constexpr std::array<bool, 256> kWordEnd = [] {
         table[static_cast<unsigned char>(c)] = true;
     return table;
 }();
+
+// Blanks, and blanks or line ends, by byte.
+constexpr std::array<bool, 256> kBlank = [] {
+    std::array<bool, 256> table{};
+    for (char c : {' ', '\t', '\r', '\v', '\f'}) // as isBlank
+        table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+constexpr std::array<bool, 256> kSpace = [] {
+    std::array<bool, 256> table = kBlank;
+    table['\n'] = true;
+    return table;
+}();
+
+// The first of the bytes `Stops` in s[from, n), or n. Values and strings run for dozens
+// of bytes between the bytes that matter, so with SSE2 sixteen are looked at a time.
+template <char... Stops> std::size_t findAny(const char* s, std::size_t from, std::size_t n) {
+#if defined(QUORVEX_PARSER_SSE2)
+    while (from + 16 <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + from));
+        __m128i hit = _mm_setzero_si128();
+        ((hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8(Stops)))), ...);
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+        if (mask != 0)
+            return from + static_cast<std::size_t>(__builtin_ctz(mask));
+        from += 16;
+    }
+#endif
+    while (from < n && ((s[from] != Stops) && ...))
+        ++from;
+    return from;
+}
 
 bool looksLikeNumber(std::string_view w) {
     std::size_t i = 0;
@@ -63,21 +100,27 @@ struct DepthGuard {
 
 // ---- Small readers --------------------------------------------------------------------
 
+// The readers work on a copy of the place: a write to a member could change the text's
+// bytes as far as the compiler knows, and it would read them again.
 void Parser::skipBlanks() {
-    while (p_ < n_ && isBlank(s_[p_]))
-        ++p_;
+    std::size_t p = p_;
+    while (p < n_ && kBlank[static_cast<unsigned char>(s_[p])])
+        ++p;
+    p_ = p;
 }
 
 bool Parser::skipSpace() {
-    bool lineEnd = false;
-    while (p_ < n_ && (isBlank(s_[p_]) || s_[p_] == '\n')) {
-        if (s_[p_] == '\n') {
-            lineEnd = true;
-            lineBegin_ = p_ + 1;
-        }
-        ++p_;
+    std::size_t p = p_, lineEnd = std::string_view::npos;
+    while (p < n_ && kSpace[static_cast<unsigned char>(s_[p])]) {
+        if (s_[p] == '\n')
+            lineEnd = p;
+        ++p;
     }
-    return lineEnd;
+    p_ = p;
+    if (lineEnd == std::string_view::npos)
+        return false;
+    lineBegin_ = lineEnd + 1;
+    return true;
 }
 
 void Parser::skipLine() {
@@ -87,9 +130,11 @@ void Parser::skipLine() {
 
 std::string_view Parser::readName() {
     const std::size_t begin = p_;
-    while (p_ < n_ && isNameChar(s_[p_]))
-        ++p_;
-    return s_.substr(begin, p_ - begin);
+    std::size_t p = begin;
+    while (p < n_ && isNameChar(s_[p]))
+        ++p;
+    p_ = p;
+    return s_.substr(begin, p - begin);
 }
 
 std::size_t Parser::tokenLength(std::size_t at) const {
@@ -667,22 +712,36 @@ bool Parser::parseValue(Value& value, Context context) {
     }
     if (at('"') || at('\''))
         return parseString(value);
-    std::size_t end = p_;
+    // The quotes are counted on the way: an odd number leaves the value unbalanced. The
+    // blanks trimmed from its end hold none.
+    std::size_t end = p_, quotes = 0;
+    const char* s = s_.data();
     if (context == Context::Property) {
         // The game reads a property's unquoted value to its `;` or its line end, commas,
         // brackets and quotes inside included; a `}` that closes no `{` of the value
         // closes the class around it.
         std::size_t open = 0;
-        for (; end < n_; ++end) {
-            const char c = s_[end];
-            if (c == ';' || c == '\n' || (c == '}' && open == 0))
+        for (;; ++end) {
+            end = findAny<';', '\n', '{', '}', '"'>(s, end, n_);
+            if (end >= n_)
                 break;
-            open += c == '{';
-            open -= c == '}';
+            const char c = s[end];
+            if (c == '"')
+                ++quotes;
+            else if (c == '{')
+                ++open;
+            else if (c == '}' && open > 0)
+                --open;
+            else
+                break;
         }
     } else {
-        while (end < n_ && !kWordEnd[static_cast<unsigned char>(s_[end])])
-            ++end;
+        for (;; ++end) {
+            end = findAny<';', ',', '}', '\n', '"'>(s, end, n_);
+            if (end >= n_ || s[end] != '"')
+                break;
+            ++quotes;
+        }
     }
     const std::size_t stop = end;
     while (end > begin && isBlank(s_[end - 1]))
@@ -692,7 +751,7 @@ bool Parser::parseValue(Value& value, Context context) {
     fill(value, begin, end);
     p_ = end;
     const std::string_view text = value.text;
-    if (std::count(text.begin(), text.end(), '"') % 2 != 0) {
+    if (quotes % 2 != 0) {
         error(Code::UnbalancedQuote, begin + text.rfind('"'), 1,
               "unbalanced `\"` in the unquoted value " + quoteText(text));
         return false;
@@ -711,19 +770,15 @@ bool Parser::parseString(Value& value) {
     const std::size_t begin = p_;
     const char quote = s_[begin];
     // Returns one past the closing quote, or npos when the line ends first.
-    auto close = [&](std::size_t from) {
-        for (std::size_t q = from; q < n_; ++q) {
-            if (s_[q] == '\n')
+    auto close = [&](std::size_t q) {
+        for (;; q += 2) {
+            q = quote == '"' ? findAny<'"', '\n'>(s_.data(), q, n_)
+                             : findAny<'\'', '\n'>(s_.data(), q, n_);
+            if (q >= n_ || s_[q] == '\n')
                 return std::string_view::npos;
-            if (s_[q] == quote) {
-                if (q + 1 < n_ && s_[q + 1] == quote) {
-                    ++q;
-                    continue;
-                }
+            if (q + 1 >= n_ || s_[q + 1] != quote)
                 return q + 1;
-            }
         }
-        return std::string_view::npos;
     };
     value.kind = ValueKind::String;
     std::size_t end = close(begin + 1);
