@@ -2,18 +2,53 @@
 
 #include "lexer.h"
 
+#include <cstring>
+
 namespace quorvex::config {
 
 namespace {
 
 constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
-constexpr std::size_t kLinear = 16; // up to this many names a search beats a table
+constexpr std::size_t kLinear = 16; // up to this many statements a search beats a table
 
+std::uint64_t load8(const char* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+std::uint32_t load4(const char* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// Of the name without regard to case, eight bytes at a time: bit 0x20 is set in every
+// byte, which makes the two cases of a letter alike (other bytes may meet too; names are
+// compared after). The last piece is read where it ends, over bytes already taken, so
+// nothing past the name is read.
 std::uint32_t nameHash(std::string_view name, bool isClass) {
-    std::uint32_t h = isClass ? 2166136261u : 2166136261u ^ 0x9E3779B9u;
-    for (unsigned char c : name)
-        h = (h ^ (c | 0x20u)) * 16777619u; // case folded well enough for a hash
-    return h;
+    constexpr std::uint64_t kFold = 0x2020202020202020ull;
+    const char* p = name.data();
+    std::size_t n = name.size();
+    std::uint64_t h = (isClass ? 0x9E3779B97F4A7C15ull : 0xC2B2AE3D27D4EB4Full) ^ n;
+    auto mix = [&h](std::uint64_t v) {
+        h = (h ^ (v | kFold)) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    };
+    if (n >= 8) {
+        for (; n > 8; p += 8, n -= 8)
+            mix(load8(p));
+        mix(load8(p + n - 8));
+    } else if (n >= 4) {
+        mix(load4(p) | std::uint64_t{load4(p + n - 4)} << 32);
+    } else if (n > 0) {
+        const auto byte = [p](std::size_t i) {
+            return std::uint64_t{static_cast<unsigned char>(p[i])};
+        };
+        mix(byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16);
+    }
+    h *= 0xC4CEB9FE1A85EC53ull;
+    return static_cast<std::uint32_t>(h ^ (h >> 32));
 }
 
 bool counts(const Node& n) {
@@ -49,13 +84,14 @@ std::string canonical(std::string_view body) {
 } // namespace
 
 std::uint32_t BodyCheck::find(const Node& node, std::uint32_t hash) const {
-    const bool isClass = node.kind == NodeKind::Class;
     auto matches = [&](std::uint32_t i) {
         const Seen& seen = seen_[i];
-        return seen.hash == hash && seen.isClass == isClass &&
+        return seen.hash == hash && !seen.isClass &&
                sameName(text(seen.name, seen.nameLength), node.name);
     };
     if (slots_.empty()) {
+        if (properties_ == 0)
+            return kEmpty;
         for (std::uint32_t i = 0; i < seen_.size(); ++i)
             if (matches(i))
                 return i;
@@ -80,10 +116,11 @@ void BodyCheck::insert(std::uint32_t index) {
             s = (s + 1) & mask;
         slots_[s] = {i, seen_[i].hash};
     };
-    if (seen_.size() * 2 > slots_.size()) {
+    if (std::size_t{properties_} * 2 > slots_.size()) {
         slots_.assign(std::max<std::size_t>(64, slots_.size() * 2), Slot{kEmpty, 0});
         for (std::uint32_t i = 0; i < seen_.size(); ++i)
-            place(i);
+            if (!seen_[i].isClass)
+                place(i);
         return;
     }
     place(index);
@@ -106,16 +143,21 @@ BodyCheck::Seen BodyCheck::remember(const Node& node, std::uint32_t hash) const 
             node.declaration};
 }
 
-void BodyCheck::reset() {
+void BodyCheck::reset(std::uint32_t body) {
+    body_ = body;
+    properties_ = 0;
     seen_.clear();
     slots_.clear();
 }
 
-void BodyCheck::add(const Node& node) {
+void BodyCheck::add(const Node& node, std::uint32_t classId) {
     if (!counts(node))
         return;
-    const std::uint32_t hash = nameHash(node.name, node.kind == NodeKind::Class);
-    const std::uint32_t found = find(node, hash);
+    // A class named in this body before is the same class of the base lookup, which holds
+    // the statement that named it first.
+    const bool isClass = node.kind == NodeKind::Class;
+    const std::uint32_t hash = isClass ? 0 : nameHash(node.name, false);
+    const std::uint32_t found = isClass ? classes_.seenIn(classId, body_) : find(node, hash);
     if (found != kEmpty) {
         Seen& first = seen_[found];
         if (first.isClass && first.declaration && !node.declaration) {
@@ -126,8 +168,14 @@ void BodyCheck::add(const Node& node) {
         compare(first, node);
         return;
     }
+    const auto index = static_cast<std::uint32_t>(seen_.size());
     seen_.push_back(remember(node, hash));
-    insert(static_cast<std::uint32_t>(seen_.size() - 1));
+    if (isClass) {
+        classes_.setSeen(classId, body_, index);
+    } else {
+        ++properties_;
+        insert(index);
+    }
 }
 
 void BodyCheck::compare(const Seen& first, const Node& later) {
@@ -162,21 +210,32 @@ void BodyCheck::compare(const Seen& first, const Node& later) {
 }
 
 void BaseLookup::reset() {
-    classes_.assign(1, Class{{}, kNone, kNone});
+    classes_.assign(1, Class{nullptr, 0, 0, kNone, kNone, kNone, kNone});
     members_.assign(1024, Slot{0, kNone});
+    indexed_ = 0;
 }
 
-std::uint32_t BaseLookup::key(std::uint32_t scope, std::string_view name) {
+std::uint32_t BaseLookup::key(std::uint32_t scope, std::uint32_t hash) {
     return static_cast<std::uint32_t>(
-        (((std::uint64_t{scope} << 32) | nameHash(name, true)) * 0x9E3779B97F4A7C15ull) >> 32);
+        (((std::uint64_t{scope} << 32) | hash) * 0x9E3779B97F4A7C15ull) >> 32);
 }
 
-std::uint32_t BaseLookup::member(std::uint32_t scope, std::string_view name) const {
-    const std::uint32_t k = key(scope, name);
+std::uint32_t BaseLookup::member(std::uint32_t scope, std::string_view name,
+                                 std::uint32_t hash) const {
+    auto matches = [&](const Class& c) {
+        return c.hash == hash && sameName(std::string_view(c.name, c.nameLength), name);
+    };
+    if (classes_[scope].count <= kChain) {
+        for (std::uint32_t id = classes_[scope].newest; id != kNone; id = classes_[id].previous)
+            if (matches(classes_[id]))
+                return id;
+        return kNone;
+    }
+    const std::uint32_t k = key(scope, hash);
     const std::size_t mask = members_.size() - 1;
     for (std::size_t s = k & mask; members_[s].id != kNone; s = (s + 1) & mask)
         if (members_[s].key == k && classes_[members_[s].id].scope == scope &&
-            sameName(classes_[members_[s].id].name, name))
+            matches(classes_[members_[s].id]))
             return members_[s].id;
     return kNone;
 }
@@ -189,13 +248,26 @@ void BaseLookup::place(std::uint32_t k, std::uint32_t id) {
     members_[s] = {k, id};
 }
 
+void BaseLookup::index(std::uint32_t id) {
+    if ((indexed_ + 1) * 2 > members_.size()) {
+        LargeTable<Slot> old(members_.size() * 2, Slot{0, kNone});
+        old.swap(members_);
+        for (const Slot& slot : old)
+            if (slot.id != kNone)
+                place(slot.key, slot.id);
+    }
+    place(key(classes_[id].scope, classes_[id].hash), id);
+    ++indexed_;
+}
+
 std::uint32_t BaseLookup::find(std::uint32_t scope, std::string_view name) const {
     // A chain of bases that comes back on itself can be written; it is followed this far.
     constexpr int kMostBases = 64;
+    const std::uint32_t hash = nameHash(name, true);
     for (std::uint32_t around = scope; around != kNone; around = classes_[around].scope) {
         std::uint32_t inherited = around;
         for (int step = 0; inherited != kNone && step < kMostBases; ++step) {
-            const std::uint32_t found = member(inherited, name);
+            const std::uint32_t found = member(inherited, name, hash);
             if (found != kNone)
                 return found;
             inherited = classes_[inherited].base;
@@ -204,29 +276,32 @@ std::uint32_t BaseLookup::find(std::uint32_t scope, std::string_view name) const
     return kNone;
 }
 
-std::uint32_t BaseLookup::add(std::uint32_t scope, std::string_view name, std::string_view base) {
-    const std::uint32_t baseClass = base.empty() ? kNone : find(scope, base);
-    const std::uint32_t known = member(scope, name);
+std::uint32_t BaseLookup::add(std::uint32_t scope, std::string_view name, bool hasBase,
+                              std::uint32_t baseClass) {
+    const std::uint32_t hash = nameHash(name, true);
+    // A scope that holds no class yet needs no search to know the name is new.
+    const std::uint32_t known = classes_[scope].count == 0 ? kNone : member(scope, name, hash);
     if (known != kNone) {
-        if (!base.empty())
+        if (hasBase)
             classes_[known].base = baseClass;
         return known;
     }
     const auto id = static_cast<std::uint32_t>(classes_.size());
-    classes_.push_back({name, scope, baseClass});
-    if (classes_.size() * 2 > members_.size()) {
-        LargeTable<Slot> old(members_.size() * 2, Slot{0, kNone});
-        old.swap(members_);
-        for (const Slot& slot : old)
-            if (slot.id != kNone)
-                place(slot.key, slot.id);
+    classes_.push_back({name.data(), static_cast<std::uint32_t>(name.size()), hash, scope,
+                        hasBase ? baseClass : kNone, kNone, classes_[scope].newest});
+    Class& around = classes_[scope];
+    around.newest = id;
+    if (++around.count == kChain + 1) {
+        for (std::uint32_t c = id; c != kNone; c = classes_[c].previous)
+            index(c);
+    } else if (around.count > kChain + 1) {
+        index(id);
     }
-    place(key(scope, name), id);
     return id;
 }
 
 std::uint32_t BaseLookup::block(std::uint32_t scope) {
-    classes_.push_back({{}, scope, kNone});
+    classes_.push_back({nullptr, 0, 0, scope, kNone, kNone, kNone});
     return static_cast<std::uint32_t>(classes_.size() - 1);
 }
 

@@ -249,9 +249,9 @@ std::size_t Parser::parseBody(Node& cls, std::size_t heading, std::size_t headIn
     const bool root = heading == std::string_view::npos;
     const auto level = static_cast<std::size_t>(depth_);
     if (checks_.size() <= level)
-        checks_.push_back(std::make_unique<BodyCheck>(s_, map_, reporter_));
+        checks_.push_back(std::make_unique<BodyCheck>(s_, map_, reporter_, bases_));
     Body body{cls, *checks_[level]};
-    body.check.reset();
+    body.check.reset(bodies_++);
     bool indented = false; // the body's lines are indented deeper than its heading
     for (;;) {
         const bool newLine = skipSpace();
@@ -297,8 +297,8 @@ std::size_t Parser::parseBody(Node& cls, std::size_t heading, std::size_t headIn
     }
 }
 
-void Parser::add(Body& body, Node&& node) {
-    body.check.add(node);
+void Parser::add(Body& body, Node&& node, std::uint32_t classId) {
+    body.check.add(node, classId);
     if (keepTree_)
         body.node.children.push_back(std::move(node));
 }
@@ -332,6 +332,8 @@ void Parser::parseClass(Body& body, std::size_t start) {
     node.name = readName();
     std::size_t headEnd = p_;
     bool broken = false;
+    bool hasBase = false;
+    std::uint32_t baseClass = BaseLookup::kNone;
     if (node.name.empty()) {
         error(Code::Syntax, start, 5, "`class` is not followed by a class name",
               afterWordHelp(start));
@@ -350,7 +352,9 @@ void Parser::parseClass(Body& body, std::size_t start) {
             } else {
                 node.baseSpan = spanOf(baseAt, p_);
                 headEnd = p_;
-                if (!bases_.finds(scope_, node.base))
+                hasBase = true;
+                baseClass = bases_.find(scope_, node.base);
+                if (baseClass == BaseLookup::kNone)
                     warning(Code::UndefinedBase, baseAt,
                             "base class " + quoteText(node.base) + " of " +
                                 named("class", node.name) +
@@ -362,7 +366,7 @@ void Parser::parseClass(Body& body, std::size_t start) {
         }
     }
     const std::uint32_t scope =
-        broken ? bases_.block(scope_) : bases_.add(scope_, node.name, node.base);
+        broken ? bases_.block(scope_) : bases_.add(scope_, node.name, hasBase, baseClass);
     if (!broken && at('{')) {
         parseClassBody(node, start, scope);
     } else if (!broken && at(';')) {
@@ -398,7 +402,7 @@ void Parser::parseClass(Body& body, std::size_t start) {
     }
     node.expandedEnd = static_cast<std::uint32_t>(p_);
     node.span = spanOf(start, p_);
-    add(body, std::move(node));
+    add(body, std::move(node), broken ? BaseLookup::kNone : scope);
 }
 
 void Parser::parseClassBody(Node& node, std::size_t start, std::uint32_t scope) {

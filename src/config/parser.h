@@ -51,7 +51,8 @@ private:
     // the words for the statement, called only when a report needs them.
     template <class What> void closeStatement(const What& what);
     void parseProperty(Body& body, std::size_t start, std::string_view name);
-    void add(Body& body, Node&& node);
+    // `classId`: a class statement's class in bases_.
+    void add(Body& body, Node&& node, std::uint32_t classId = BaseLookup::kNone);
     bool parseValue(Value& value, Context context);
     bool parseString(Value& value);
     bool parseList(Value& value);
@@ -89,6 +90,7 @@ private:
     std::vector<std::unique_ptr<BodyCheck>> checks_; // one per depth, reused from body to body
     BaseLookup bases_;
     std::uint32_t scope_ = BaseLookup::kText; // of the body being read
+    std::uint32_t bodies_ = 0;                // bodies begun, numbering them for the checks
     int depth_ = 0;
     std::size_t lineBegin_ = 0;  // just after the last line end skipSpace crossed
     std::size_t stmtIndent_ = 0; // of the statement being read, npos unless it starts its line
