@@ -308,7 +308,7 @@ void Parser::statement(Body& body) {
     const std::string_view word = readName();
     // `class` and `delete` followed by `=` or `[` are property names.
     std::size_t r = p_;
-    while (r < n_ && (isBlank(s_[r]) || s_[r] == '\n'))
+    while (r < n_ && kSpace[static_cast<unsigned char>(s_[r])])
         ++r;
     const bool keyword = !(r < n_ && (s_[r] == '=' || s_[r] == '[' || s_[r] == '+'));
     if (keyword && sameName(word, "enum") && r < n_ && s_[r] == '{') {
@@ -574,7 +574,20 @@ void Parser::parseDelete(Body& body, std::size_t start) {
 }
 
 void Parser::parseProperty(Body& body, std::size_t start, std::string_view name) {
-    Node node;
+    if (keepTree_) {
+        Node node;
+        readProperty(body, start, name, node);
+        return;
+    }
+    // Without a tree one node serves every property: its lists keep no elements, and the
+    // parts only classes have stay as a new node has them.
+    scratch_.append = false;
+    scratch_.value.kind = ValueKind::Word;
+    scratch_.value.text = {};
+    readProperty(body, start, name, scratch_);
+}
+
+void Parser::readProperty(Body& body, std::size_t start, std::string_view name, Node& node) {
     node.kind = NodeKind::Property;
     node.name = name;
     node.nameSpan = spanOf(start, p_);
@@ -835,6 +848,7 @@ bool Parser::parseList(Value& value) {
         return false;
     }
     DepthGuard guard{depth_};
+    Value element; // one for all, unless it is kept: what is read sets its text and kind
     for (;;) {
         skipSpace();
         if (p_ >= n_) {
@@ -851,7 +865,8 @@ bool Parser::parseList(Value& value) {
                       " should end with `}`");
             return false;
         }
-        Value element;
+        if (keepTree_)
+            element = Value{};
         if (at('{') ? !parseList(element) : !parseValue(element, Context::Element))
             return false;
         const std::size_t elementEnd = p_;

@@ -51,6 +51,7 @@ private:
     // the words for the statement, called only when a report needs them.
     template <class What> void closeStatement(const What& what);
     void parseProperty(Body& body, std::size_t start, std::string_view name);
+    void readProperty(Body& body, std::size_t start, std::string_view name, Node& node);
     // `classId`: a class statement's class in bases_.
     void add(Body& body, Node&& node, std::uint32_t classId = BaseLookup::kNone);
     bool parseValue(Value& value, Context context);
@@ -89,6 +90,7 @@ private:
     bool keepTree_;
     std::vector<std::unique_ptr<BodyCheck>> checks_; // one per depth, reused from body to body
     BaseLookup bases_;
+    Node scratch_;                            // the property being read, when no tree is kept
     std::uint32_t scope_ = BaseLookup::kText; // of the body being read
     std::uint32_t bodies_ = 0;                // bodies begun, numbering them for the checks
     int depth_ = 0;
