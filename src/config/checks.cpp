@@ -84,15 +84,18 @@ std::string canonical(std::string_view body) {
 } // namespace
 
 std::uint32_t BodyCheck::find(const Node& node, std::uint32_t hash) const {
+    // A property's hash is odd and a class's 0, so the hash alone tells the kinds apart.
+    const Seen* seen = seen_.data();
     auto matches = [&](std::uint32_t i) {
-        const Seen& seen = seen_[i];
-        return seen.hash == hash && !seen.isClass &&
-               sameName(text(seen.name, seen.nameLength), node.name);
+        return seen[i].hash == hash &&
+               sameName(std::string_view(text_.data() + seen[i].name, seen[i].nameLength),
+                        node.name);
     };
     if (slots_.empty()) {
         if (properties_ == 0)
             return kEmpty;
-        for (std::uint32_t i = 0; i < seen_.size(); ++i)
+        const auto count = static_cast<std::uint32_t>(seen_.size());
+        for (std::uint32_t i = 0; i < count; ++i)
             if (matches(i))
                 return i;
         return kEmpty;
@@ -156,7 +159,7 @@ void BodyCheck::add(const Node& node, std::uint32_t classId) {
     // A class named in this body before is the same class of the base lookup, which holds
     // the statement that named it first.
     const bool isClass = node.kind == NodeKind::Class;
-    const std::uint32_t hash = isClass ? 0 : nameHash(node.name, false);
+    const std::uint32_t hash = isClass ? 0 : nameHash(node.name, false) | 1;
     const std::uint32_t found = isClass ? classes_.seenIn(classId, body_) : find(node, hash);
     if (found != kEmpty) {
         Seen& first = seen_[found];

@@ -95,7 +95,7 @@ public:
 private:
     // Kept small, as a large class holds thousands: places in the expanded text.
     struct Seen {
-        std::uint32_t hash; // of the name without regard to case, and of the kind
+        std::uint32_t hash; // a property's name without regard to case, odd; 0 for a class
         std::uint32_t name, nameLength;
         std::uint32_t base, baseLength;
         std::uint32_t begin; // the statement
