@@ -110,8 +110,6 @@ std::uint32_t BodyCheck::find(const Node& node, std::uint32_t hash) const {
 }
 
 void BodyCheck::insert(std::uint32_t index) {
-    if (slots_.empty() && seen_.size() <= kLinear)
-        return;
     auto place = [this](std::uint32_t i) {
         const std::size_t mask = slots_.size() - 1;
         std::size_t s = seen_[i].hash & mask;
@@ -156,29 +154,39 @@ void BodyCheck::reset(std::uint32_t body) {
 void BodyCheck::add(const Node& node, std::uint32_t classId) {
     if (!counts(node))
         return;
+    if (node.kind != NodeKind::Class) {
+        // Most statements are properties: their path is kept short.
+        const std::uint32_t hash = nameHash(node.name, false) | 1;
+        const std::uint32_t found = find(node, hash);
+        if (found != kEmpty) {
+            compare(seen_[found], node);
+            return;
+        }
+        const auto index = static_cast<std::uint32_t>(seen_.size());
+        seen_.push_back({hash, static_cast<std::uint32_t>(node.name.data() - text_.data()),
+                         static_cast<std::uint32_t>(node.name.size()), 0, 0, node.expandedBegin, 0,
+                         0, false, false});
+        ++properties_;
+        if (!slots_.empty() || seen_.size() > kLinear)
+            insert(index);
+        return;
+    }
     // A class named in this body before is the same class of the base lookup, which holds
     // the statement that named it first.
-    const bool isClass = node.kind == NodeKind::Class;
-    const std::uint32_t hash = isClass ? 0 : nameHash(node.name, false) | 1;
-    const std::uint32_t found = isClass ? classes_.seenIn(classId, body_) : find(node, hash);
+    const std::uint32_t found = classes_.seenIn(classId, body_);
     if (found != kEmpty) {
         Seen& first = seen_[found];
-        if (first.isClass && first.declaration && !node.declaration) {
+        if (first.declaration && !node.declaration) {
             // The definition after a declaration is what later repeats compare with.
-            first = remember(node, hash);
+            first = remember(node, 0);
             return;
         }
         compare(first, node);
         return;
     }
     const auto index = static_cast<std::uint32_t>(seen_.size());
-    seen_.push_back(remember(node, hash));
-    if (isClass) {
-        classes_.setSeen(classId, body_, index);
-    } else {
-        ++properties_;
-        insert(index);
-    }
+    seen_.push_back(remember(node, 0));
+    classes_.setSeen(classId, body_, index);
 }
 
 void BodyCheck::compare(const Seen& first, const Node& later) {
