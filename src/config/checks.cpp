@@ -221,7 +221,7 @@ void BodyCheck::compare(const Seen& first, const Node& later) {
 }
 
 void BaseLookup::reset() {
-    classes_.assign(1, Class{nullptr, 0, 0, kNone, kNone, kNone, kNone});
+    classes_.assign(1, Class{0, 0, 0, kNone, kNone, kNone, kNone});
     members_.assign(1024, Slot{0, kNone});
     indexed_ = 0;
 }
@@ -234,7 +234,8 @@ std::uint32_t BaseLookup::key(std::uint32_t scope, std::uint32_t hash) {
 std::uint32_t BaseLookup::member(std::uint32_t scope, std::string_view name,
                                  std::uint32_t hash) const {
     auto matches = [&](const Class& c) {
-        return c.hash == hash && sameName(std::string_view(c.name, c.nameLength), name);
+        return c.hash == hash &&
+               sameName(std::string_view(text_.data() + c.name, c.nameLength), name);
     };
     if (classes_[scope].count <= kChain) {
         for (std::uint32_t id = classes_[scope].newest; id != kNone; id = classes_[id].previous)
@@ -298,7 +299,8 @@ std::uint32_t BaseLookup::add(std::uint32_t scope, std::string_view name, bool h
         return known;
     }
     const auto id = static_cast<std::uint32_t>(classes_.size());
-    classes_.push_back({name.data(), static_cast<std::uint32_t>(name.size()), hash, scope,
+    classes_.push_back({static_cast<std::uint32_t>(name.data() - text_.data()),
+                        static_cast<std::uint32_t>(name.size()), hash, scope,
                         hasBase ? baseClass : kNone, kNone, classes_[scope].newest});
     Class& around = classes_[scope];
     around.newest = id;
@@ -312,7 +314,7 @@ std::uint32_t BaseLookup::add(std::uint32_t scope, std::string_view name, bool h
 }
 
 std::uint32_t BaseLookup::block(std::uint32_t scope) {
-    classes_.push_back({nullptr, 0, 0, scope, kNone, kNone, kNone});
+    classes_.push_back({0, 0, 0, scope, kNone, kNone, kNone});
     return static_cast<std::uint32_t>(classes_.size() - 1);
 }
 

@@ -19,7 +19,8 @@ public:
     static constexpr std::uint32_t kText = 0;           // the whole text, around every class
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu; // no class
 
-    BaseLookup() { reset(); }
+    // Names are kept as places in `text`, which every name given comes from.
+    explicit BaseLookup(std::string_view text) : text_(text) { reset(); }
     void reset();
     // The class `base` names from inside `scope`, or kNone.
     std::uint32_t find(std::uint32_t scope, std::string_view base) const;
@@ -48,8 +49,7 @@ private:
     // to the large table, whose places are scattered.
     static constexpr std::uint32_t kChain = 8;
     struct Class {
-        const char* name;
-        std::uint32_t nameLength;
+        std::uint32_t name, nameLength;
         std::uint32_t hash;           // of the name, without regard to case
         std::uint32_t scope;          // where it is defined
         std::uint32_t base;           // the class its base names, kNone when none is found
@@ -66,9 +66,8 @@ private:
     std::uint32_t member(std::uint32_t scope, std::string_view name, std::uint32_t hash) const;
     void place(std::uint32_t key, std::uint32_t id);
     void index(std::uint32_t id);
-    std::uint32_t append(std::uint32_t scope, std::string_view name, std::uint32_t hash,
-                         std::uint32_t base);
 
+    std::string_view text_;
     LargeTable<Class> classes_;
     LargeTable<Slot> members_; // open addressing by (scope, name); a power of two long
     std::size_t indexed_ = 0;  // classes in members_

@@ -21,7 +21,8 @@ public:
     // Without `keepTree`, statements are checked and dropped and lists keep no elements:
     // the diagnostics come out the same, in little memory.
     Parser(std::string_view text, const SourceMap& map, Reporter& reporter, bool keepTree)
-        : s_(text), n_(text.size()), map_(map), reporter_(reporter), keepTree_(keepTree) {}
+        : s_(text), n_(text.size()), map_(map), reporter_(reporter), keepTree_(keepTree),
+          bases_(text) {}
 
     Node parse();
 
