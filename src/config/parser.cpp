@@ -306,6 +306,14 @@ void Parser::add(Body& body, Node&& node, std::uint32_t classId) {
 void Parser::statement(Body& body) {
     const std::size_t start = p_;
     const std::string_view word = readName();
+    // The words that start other statements (enum, class, delete) are four to six letters
+    // long and start with c, d or e; any other word names a property, with no need to
+    // look at what follows it.
+    const unsigned first = static_cast<unsigned char>(word[0]) | 0x20u;
+    if (word.size() < 4 || word.size() > 6 || first < 'c' || first > 'e') {
+        parseProperty(body, start, word);
+        return;
+    }
     // `class` and `delete` followed by `=` or `[` are property names.
     std::size_t r = p_;
     while (r < n_ && kSpace[static_cast<unsigned char>(s_[r])])
