@@ -83,7 +83,7 @@ std::string canonical(std::string_view body) {
 
 } // namespace
 
-std::uint32_t BodyCheck::find(const Node& node, std::uint32_t hash) const {
+inline std::uint32_t BodyCheck::find(const Node& node, std::uint32_t hash) const {
     // A property's hash is odd and a class's 0, so the hash alone tells the kinds apart.
     const Seen* seen = seen_.data();
     auto matches = [&](std::uint32_t i) {
