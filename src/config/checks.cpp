@@ -51,6 +51,24 @@ std::uint32_t nameHash(std::string_view name, bool isClass) {
     return static_cast<std::uint32_t>(h ^ (h >> 32));
 }
 
+// What a small body compares first: the name's first and last four bytes, folded as in
+// nameHash, and its length; odd, as a property's hash is. Cheaper than a hash and as
+// good a sieve among a few names.
+std::uint32_t nameKey(std::string_view name) {
+    constexpr std::uint32_t kFold = 0x20202020u;
+    const char* p = name.data();
+    const std::size_t n = name.size();
+    std::uint32_t key;
+    if (n >= 4) {
+        const std::uint32_t last = load4(p + n - 4) | kFold;
+        key = (load4(p) | kFold) ^ (last << 13 | last >> 19);
+    } else {
+        key = static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[n / 2]) << 8 |
+              static_cast<unsigned char>(p[n - 1]) << 16 | kFold;
+    }
+    return (key ^ static_cast<std::uint32_t>(n) * 0x9E3779B1u) | 1;
+}
+
 bool counts(const Node& n) {
     if (n.name.empty())
         return false;
@@ -84,7 +102,7 @@ std::string canonical(std::string_view body) {
 } // namespace
 
 inline std::uint32_t BodyCheck::find(const Node& node, std::uint32_t hash) const {
-    // A property's hash is odd and a class's 0, so the hash alone tells the kinds apart.
+    // A property's hash (or key) is odd and a class's 0, so it tells the kinds apart.
     const Seen* seen = seen_.data();
     auto matches = [&](std::uint32_t i) {
         return seen[i].hash == hash &&
@@ -118,10 +136,17 @@ void BodyCheck::insert(std::uint32_t index) {
         slots_[s] = {i, seen_[i].hash};
     };
     if (std::size_t{properties_} * 2 > slots_.size()) {
+        // The first table gives the properties met so far their hashes for their keys.
+        const bool keyed = slots_.empty();
         slots_.assign(std::max<std::size_t>(64, slots_.size() * 2), Slot{kEmpty, 0});
-        for (std::uint32_t i = 0; i < seen_.size(); ++i)
-            if (!seen_[i].isClass)
-                place(i);
+        for (std::uint32_t i = 0; i < seen_.size(); ++i) {
+            Seen& seen = seen_[i];
+            if (seen.isClass)
+                continue;
+            if (keyed)
+                seen.hash = nameHash(text(seen.name, seen.nameLength), false) | 1;
+            place(i);
+        }
         return;
     }
     place(index);
@@ -155,8 +180,10 @@ void BodyCheck::add(const Node& node, std::uint32_t classId) {
     if (!counts(node))
         return;
     if (node.kind != NodeKind::Class) {
-        // Most statements are properties: their path is kept short.
-        const std::uint32_t hash = nameHash(node.name, false) | 1;
+        // Most statements are properties: their path is kept short. Until a body is large
+        // enough for a table, a property carries its key instead of its hash.
+        const std::uint32_t hash =
+            slots_.empty() ? nameKey(node.name) : nameHash(node.name, false) | 1;
         const std::uint32_t found = find(node, hash);
         if (found != kEmpty) {
             compare(seen_[found], node);
@@ -168,7 +195,7 @@ void BodyCheck::add(const Node& node, std::uint32_t classId) {
                          0, false, false});
         ++properties_;
         if (!slots_.empty() || seen_.size() > kLinear)
-            insert(index);
+            insert(index); // gives the keys hashes when it makes the table
         return;
     }
     // A class named in this body before is the same class of the base lookup, which holds

@@ -94,7 +94,9 @@ public:
 private:
     // Kept small, as a large class holds thousands: places in the expanded text.
     struct Seen {
-        std::uint32_t hash; // a property's name without regard to case, odd; 0 for a class
+        // A property's name without regard to case, odd: its key while the body has no
+        // table, then its hash. 0 for a class.
+        std::uint32_t hash;
         std::uint32_t name, nameLength;
         std::uint32_t base, baseLength;
         std::uint32_t begin; // the statement
