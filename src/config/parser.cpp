@@ -332,7 +332,29 @@ void Parser::statement(Body& body) {
 }
 
 void Parser::parseClass(Body& body, std::size_t start) {
-    Node node;
+    if (keepTree_) {
+        Node node;
+        readClass(body, start, node);
+        return;
+    }
+    // Without a tree a node for each depth serves the classes read there, set back to what
+    // a new node holds in the parts a class has; its children are never kept.
+    const auto level = static_cast<std::size_t>(depth_);
+    while (classNodes_.size() <= level)
+        classNodes_.push_back(std::make_unique<Node>());
+    Node& node = *classNodes_[level];
+    node.name = {};
+    node.nameSpan = {};
+    node.base = {};
+    node.baseSpan = {};
+    node.declaration = false;
+    node.bodyBegin = node.bodyEnd = 0;
+    node.expandedEnd = 0;
+    node.span = {};
+    readClass(body, start, node);
+}
+
+void Parser::readClass(Body& body, std::size_t start, Node& node) {
     node.kind = NodeKind::Class;
     node.expandedBegin = static_cast<std::uint32_t>(start);
     skipSpace();
