@@ -703,17 +703,22 @@ void Parser::readProperty(Body& body, std::size_t start, std::string_view name, 
     add(body, std::move(node));
 }
 
-bool Parser::endStatement(const Node& node, std::size_t valueEnd) {
+// The statement's `;` right after its value, as nearly always, is taken here, where it
+// costs little; anything else goes to endWithoutSemicolon, which reports it.
+inline bool Parser::endStatement(const Node& node, std::size_t valueEnd) {
     skipBlanks();
-    const bool word = node.value.kind == ValueKind::Word || node.value.kind == ValueKind::Number;
-    if (at(';')) {
-        if (word) {
-            wordSemicolon_ = p_;
-            wordOwner_ = node.name;
-        }
-        ++p_;
-        return true;
+    if (!at(';'))
+        return endWithoutSemicolon(node, valueEnd);
+    if (node.value.kind == ValueKind::Word || node.value.kind == ValueKind::Number) {
+        wordSemicolon_ = p_;
+        wordOwner_ = node.name;
     }
+    ++p_;
+    return true;
+}
+
+bool Parser::endWithoutSemicolon(const Node& node, std::size_t valueEnd) {
+    const bool word = node.value.kind == ValueKind::Word || node.value.kind == ValueKind::Number;
     if (p_ >= n_ || at('\n')) {
         // The game logs it and reads on.
         warning(Code::MissingSemicolon, valueEnd,

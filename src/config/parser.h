@@ -60,6 +60,7 @@ private:
     bool parseString(Value& value);
     bool parseList(Value& value);
     bool endStatement(const Node& node, std::size_t valueEnd);
+    bool endWithoutSemicolon(const Node& node, std::size_t valueEnd); // anything but a `;`
     void unmatchedBrace();
     void closeMisfit(std::size_t close, std::size_t closeIndent, std::size_t heading,
                      std::size_t headIndent, std::string_view name);
