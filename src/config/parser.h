@@ -93,8 +93,8 @@ private:
     bool keepTree_;
     std::vector<std::unique_ptr<BodyCheck>> checks_; // one per depth, reused from body to body
     BaseLookup bases_;
-    std::vector<std::unique_ptr<Node>> classNodes_; // the class being read at each depth, likewise
     Node scratch_;                                  // the property being read, when no tree is kept
+    std::vector<std::unique_ptr<Node>> classNodes_; // the class being read at each depth, likewise
     std::uint32_t scope_ = BaseLookup::kText;       // of the body being read
     std::uint32_t bodies_ = 0;                      // bodies begun, numbering them for the checks
     int depth_ = 0;
