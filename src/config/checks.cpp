@@ -76,27 +76,56 @@ bool counts(const Node& n) {
            (n.kind == NodeKind::Array && !n.append);
 }
 
-// A body's text with the blanks that carry no meaning taken out: those outside strings,
-// except one between two name characters.
-std::string canonical(std::string_view body) {
-    std::string out;
-    for (std::size_t p = 0; p < body.size();) {
-        const char c = body[p];
-        if (isBlank(c) || c == '\n') {
-            while (p < body.size() && (isBlank(body[p]) || body[p] == '\n'))
-                ++p;
-            if (!out.empty() && isNameChar(out.back()) && p < body.size() && isNameChar(body[p]))
-                out += ' ';
-        } else if (c == '"' || c == '\'') {
-            const std::size_t end = skipQuoted(body, p);
-            out.append(body.substr(p, end - p));
-            p = end;
-        } else {
-            out += c;
-            ++p;
+// A body's text with the blanks that carry no meaning taken out, a byte at a time: those
+// outside strings, except one between two name characters. Two bodies are compared as
+// they are read, so that a long body repeated with another stops at the first difference
+// instead of being copied whole for each repeat.
+class Canonical {
+public:
+    explicit Canonical(std::string_view body) : body_(body) {}
+
+    // The next byte, or -1 after the last.
+    int next() {
+        if (p_ < quoteEnd_)
+            return emit(body_[p_++]);
+        while (p_ < body_.size()) {
+            const char c = body_[p_];
+            if (isBlank(c) || c == '\n') {
+                while (p_ < body_.size() && (isBlank(body_[p_]) || body_[p_] == '\n'))
+                    ++p_;
+                if (last_ >= 0 && isNameChar(static_cast<char>(last_)) && p_ < body_.size() &&
+                    isNameChar(body_[p_]))
+                    return emit(' ');
+                continue;
+            }
+            if (c == '"' || c == '\'')
+                quoteEnd_ = skipQuoted(body_, p_); // the string is taken as it stands
+            return emit(body_[p_++]);
         }
+        return -1;
     }
-    return out;
+
+private:
+    int emit(char c) {
+        last_ = static_cast<unsigned char>(c);
+        return last_;
+    }
+
+    std::string_view body_;
+    std::size_t p_ = 0;
+    std::size_t quoteEnd_ = 0;
+    int last_ = -1; // the byte given last
+};
+
+bool sameCanonical(std::string_view a, std::string_view b) {
+    Canonical x(a), y(b);
+    for (;;) {
+        const int c = x.next();
+        if (c != y.next())
+            return false;
+        if (c < 0)
+            return true;
+    }
 }
 
 } // namespace
@@ -241,7 +270,7 @@ void BodyCheck::compare(const Seen& first, const Node& later) {
     }
     const std::string_view a = text_.substr(first.bodyBegin, first.bodyEnd - first.bodyBegin);
     const std::string_view b = text_.substr(later.bodyBegin, later.bodyEnd - later.bodyBegin);
-    if (a != b && canonical(a) != canonical(b))
+    if (a != b && !sameCanonical(a, b))
         warn(Code::DuplicateClass,
              "class " + quoteText(later.name) +
                  " is defined again with another body; the first is on line " + firstLine());
