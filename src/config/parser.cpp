@@ -6,6 +6,11 @@
 #include <cctype>
 #include <utility>
 
+#if defined(__SSE2__) && defined(__GNUC__)
+#include <emmintrin.h>
+#define QUORVEX_PARSER_SSE2 1
+#endif
+
 namespace quorvex::config {
 
 namespace {
@@ -19,6 +24,38 @@ constexpr std::array<bool, 256> kWordEnd = [] {
         table[static_cast<unsigned char>(c)] = true;
     return table;
 }();
+
+// Blanks, and blanks or line ends, by byte.
+constexpr std::array<bool, 256> kBlank = [] {
+    std::array<bool, 256> table{};
+    for (char c : {' ', '\t', '\r', '\v', '\f'}) // as isBlank
+        table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+constexpr std::array<bool, 256> kSpace = [] {
+    std::array<bool, 256> table = kBlank;
+    table['\n'] = true;
+    return table;
+}();
+
+// The first of the bytes `Stops` in s[from, n), or n. Values and strings run for dozens
+// of bytes between the bytes that matter, so with SSE2 sixteen are looked at a time.
+template <char... Stops> std::size_t findAny(const char* s, std::size_t from, std::size_t n) {
+#if defined(QUORVEX_PARSER_SSE2)
+    while (from + 16 <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + from));
+        __m128i hit = _mm_setzero_si128();
+        ((hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8(Stops)))), ...);
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+        if (mask != 0)
+            return from + static_cast<std::size_t>(__builtin_ctz(mask));
+        from += 16;
+    }
+#endif
+    while (from < n && ((s[from] != Stops) && ...))
+        ++from;
+    return from;
+}
 
 bool looksLikeNumber(std::string_view w) {
     std::size_t i = 0;
@@ -63,21 +100,27 @@ struct DepthGuard {
 
 // ---- Small readers --------------------------------------------------------------------
 
+// The readers work on a copy of the place: a write to a member could change the text's
+// bytes as far as the compiler knows, and it would read them again.
 void Parser::skipBlanks() {
-    while (p_ < n_ && isBlank(s_[p_]))
-        ++p_;
+    std::size_t p = p_;
+    while (p < n_ && kBlank[static_cast<unsigned char>(s_[p])])
+        ++p;
+    p_ = p;
 }
 
 bool Parser::skipSpace() {
-    bool lineEnd = false;
-    while (p_ < n_ && (isBlank(s_[p_]) || s_[p_] == '\n')) {
-        if (s_[p_] == '\n') {
-            lineEnd = true;
-            lineBegin_ = p_ + 1;
-        }
-        ++p_;
+    std::size_t p = p_, lineEnd = std::string_view::npos;
+    while (p < n_ && kSpace[static_cast<unsigned char>(s_[p])]) {
+        if (s_[p] == '\n')
+            lineEnd = p;
+        ++p;
     }
-    return lineEnd;
+    p_ = p;
+    if (lineEnd == std::string_view::npos)
+        return false;
+    lineBegin_ = lineEnd + 1;
+    return true;
 }
 
 void Parser::skipLine() {
@@ -87,9 +130,11 @@ void Parser::skipLine() {
 
 std::string_view Parser::readName() {
     const std::size_t begin = p_;
-    while (p_ < n_ && isNameChar(s_[p_]))
-        ++p_;
-    return s_.substr(begin, p_ - begin);
+    std::size_t p = begin;
+    while (p < n_ && isNameChar(s_[p]))
+        ++p;
+    p_ = p;
+    return s_.substr(begin, p - begin);
 }
 
 std::size_t Parser::tokenLength(std::size_t at) const {
@@ -204,9 +249,9 @@ std::size_t Parser::parseBody(Node& cls, std::size_t heading, std::size_t headIn
     const bool root = heading == std::string_view::npos;
     const auto level = static_cast<std::size_t>(depth_);
     if (checks_.size() <= level)
-        checks_.push_back(std::make_unique<BodyCheck>(s_, map_, reporter_));
+        checks_.push_back(std::make_unique<BodyCheck>(s_, map_, reporter_, bases_));
     Body body{cls, *checks_[level]};
-    body.check.reset();
+    body.check.reset(bodies_++);
     bool indented = false; // the body's lines are indented deeper than its heading
     for (;;) {
         const bool newLine = skipSpace();
@@ -252,8 +297,8 @@ std::size_t Parser::parseBody(Node& cls, std::size_t heading, std::size_t headIn
     }
 }
 
-void Parser::add(Body& body, Node&& node) {
-    body.check.add(node);
+void Parser::add(Body& body, Node&& node, std::uint32_t classId) {
+    body.check.add(node, classId);
     if (keepTree_)
         body.node.children.push_back(std::move(node));
 }
@@ -261,9 +306,17 @@ void Parser::add(Body& body, Node&& node) {
 void Parser::statement(Body& body) {
     const std::size_t start = p_;
     const std::string_view word = readName();
+    // The words that start other statements (enum, class, delete) are four to six letters
+    // long and start with c, d or e; any other word names a property, with no need to
+    // look at what follows it.
+    const unsigned first = static_cast<unsigned char>(word[0]) | 0x20u;
+    if (word.size() < 4 || word.size() > 6 || first < 'c' || first > 'e') {
+        parseProperty(body, start, word);
+        return;
+    }
     // `class` and `delete` followed by `=` or `[` are property names.
     std::size_t r = p_;
-    while (r < n_ && (isBlank(s_[r]) || s_[r] == '\n'))
+    while (r < n_ && kSpace[static_cast<unsigned char>(s_[r])])
         ++r;
     const bool keyword = !(r < n_ && (s_[r] == '=' || s_[r] == '[' || s_[r] == '+'));
     if (keyword && sameName(word, "enum") && r < n_ && s_[r] == '{') {
@@ -279,7 +332,29 @@ void Parser::statement(Body& body) {
 }
 
 void Parser::parseClass(Body& body, std::size_t start) {
-    Node node;
+    if (keepTree_) {
+        Node node;
+        readClass(body, start, node);
+        return;
+    }
+    // Without a tree a node for each depth serves the classes read there, set back to what
+    // a new node holds in the parts a class has; its children are never kept.
+    const auto level = static_cast<std::size_t>(depth_);
+    while (classNodes_.size() <= level)
+        classNodes_.push_back(std::make_unique<Node>());
+    Node& node = *classNodes_[level];
+    node.name = {};
+    node.nameSpan = {};
+    node.base = {};
+    node.baseSpan = {};
+    node.declaration = false;
+    node.bodyBegin = node.bodyEnd = 0;
+    node.expandedEnd = 0;
+    node.span = {};
+    readClass(body, start, node);
+}
+
+void Parser::readClass(Body& body, std::size_t start, Node& node) {
     node.kind = NodeKind::Class;
     node.expandedBegin = static_cast<std::uint32_t>(start);
     skipSpace();
@@ -287,6 +362,8 @@ void Parser::parseClass(Body& body, std::size_t start) {
     node.name = readName();
     std::size_t headEnd = p_;
     bool broken = false;
+    bool hasBase = false;
+    std::uint32_t baseClass = BaseLookup::kNone;
     if (node.name.empty()) {
         error(Code::Syntax, start, 5, "`class` is not followed by a class name",
               afterWordHelp(start));
@@ -305,7 +382,9 @@ void Parser::parseClass(Body& body, std::size_t start) {
             } else {
                 node.baseSpan = spanOf(baseAt, p_);
                 headEnd = p_;
-                if (!bases_.finds(scope_, node.base))
+                hasBase = true;
+                baseClass = bases_.find(scope_, node.base);
+                if (baseClass == BaseLookup::kNone)
                     warning(Code::UndefinedBase, baseAt,
                             "base class " + quoteText(node.base) + " of " +
                                 named("class", node.name) +
@@ -317,7 +396,7 @@ void Parser::parseClass(Body& body, std::size_t start) {
         }
     }
     const std::uint32_t scope =
-        broken ? bases_.block(scope_) : bases_.add(scope_, node.name, node.base);
+        broken ? bases_.block(scope_) : bases_.add(scope_, node.name, hasBase, baseClass);
     if (!broken && at('{')) {
         parseClassBody(node, start, scope);
     } else if (!broken && at(';')) {
@@ -353,7 +432,7 @@ void Parser::parseClass(Body& body, std::size_t start) {
     }
     node.expandedEnd = static_cast<std::uint32_t>(p_);
     node.span = spanOf(start, p_);
-    add(body, std::move(node));
+    add(body, std::move(node), broken ? BaseLookup::kNone : scope);
 }
 
 void Parser::parseClassBody(Node& node, std::size_t start, std::uint32_t scope) {
@@ -378,6 +457,7 @@ void Parser::parseClassBody(Node& node, std::size_t start, std::uint32_t scope) 
         scope_ = around;
         node.bodyEnd = static_cast<std::uint32_t>(p_);
     }
+    // Only a report needs the words; most classes close cleanly.
     auto what = [&] {
         return node.anonymous ? std::string("this block") : named("class", node.name);
     };
@@ -402,10 +482,10 @@ void Parser::parseClassBody(Node& node, std::size_t start, std::uint32_t scope) 
         closeMisfit(p_, closeIndent, start, headIndent,
                     node.anonymous ? std::string_view("{") : node.name);
     ++p_; // the `}`
-    closeStatement(what());
+    closeStatement(what);
 }
 
-void Parser::closeStatement(const std::string& what) {
+template <class What> void Parser::closeStatement(const What& what) {
     const std::size_t afterBrace = p_;
     skipBlanks();
     if (at(';')) {
@@ -414,7 +494,7 @@ void Parser::closeStatement(const std::string& what) {
     }
     if (p_ < n_ && !at('\n')) {
         error(Code::MissingSemicolon, afterBrace, 1,
-              "missing `;` after the `}` that closes " + what, "a class ends with `};`");
+              "missing `;` after the `}` that closes " + what(), "a class ends with `};`");
         return;
     }
     // The `;` may stand on a later line, after blank lines or comments; without it the game
@@ -426,7 +506,7 @@ void Parser::closeStatement(const std::string& what) {
         p_ = r + 1;
         return;
     }
-    warning(Code::MissingSemicolon, afterBrace, "missing `;` after the `}` that closes " + what,
+    warning(Code::MissingSemicolon, afterBrace, "missing `;` after the `}` that closes " + what(),
             "a class ends with `};`");
 }
 
@@ -488,7 +568,7 @@ void Parser::parseEnum() {
         }
     }
     ++p_; // the `}`
-    closeStatement("the enum");
+    closeStatement([] { return std::string("the enum"); });
 }
 
 void Parser::parseDelete(Body& body, std::size_t start) {
@@ -524,7 +604,20 @@ void Parser::parseDelete(Body& body, std::size_t start) {
 }
 
 void Parser::parseProperty(Body& body, std::size_t start, std::string_view name) {
-    Node node;
+    if (keepTree_) {
+        Node node;
+        readProperty(body, start, name, node);
+        return;
+    }
+    // Without a tree one node serves every property: its lists keep no elements, and the
+    // parts only classes have stay as a new node has them.
+    scratch_.append = false;
+    scratch_.value.kind = ValueKind::Word;
+    scratch_.value.text = {};
+    readProperty(body, start, name, scratch_);
+}
+
+void Parser::readProperty(Body& body, std::size_t start, std::string_view name, Node& node) {
     node.kind = NodeKind::Property;
     node.name = name;
     node.nameSpan = spanOf(start, p_);
@@ -610,17 +703,22 @@ void Parser::parseProperty(Body& body, std::size_t start, std::string_view name)
     add(body, std::move(node));
 }
 
-bool Parser::endStatement(const Node& node, std::size_t valueEnd) {
+// The statement's `;` right after its value, as nearly always, is taken here, where it
+// costs little; anything else goes to endWithoutSemicolon, which reports it.
+inline bool Parser::endStatement(const Node& node, std::size_t valueEnd) {
     skipBlanks();
-    const bool word = node.value.kind == ValueKind::Word || node.value.kind == ValueKind::Number;
-    if (at(';')) {
-        if (word) {
-            wordSemicolon_ = p_;
-            wordOwner_ = node.name;
-        }
-        ++p_;
-        return true;
+    if (!at(';'))
+        return endWithoutSemicolon(node, valueEnd);
+    if (node.value.kind == ValueKind::Word || node.value.kind == ValueKind::Number) {
+        wordSemicolon_ = p_;
+        wordOwner_ = node.name;
     }
+    ++p_;
+    return true;
+}
+
+bool Parser::endWithoutSemicolon(const Node& node, std::size_t valueEnd) {
+    const bool word = node.value.kind == ValueKind::Word || node.value.kind == ValueKind::Number;
     if (p_ >= n_ || at('\n')) {
         // The game logs it and reads on.
         warning(Code::MissingSemicolon, valueEnd,
@@ -666,22 +764,36 @@ bool Parser::parseValue(Value& value, Context context) {
     }
     if (at('"') || at('\''))
         return parseString(value);
-    std::size_t end = p_;
+    // The quotes are counted on the way: an odd number leaves the value unbalanced. The
+    // blanks trimmed from its end hold none.
+    std::size_t end = p_, quotes = 0;
+    const char* s = s_.data();
     if (context == Context::Property) {
         // The game reads a property's unquoted value to its `;` or its line end, commas,
         // brackets and quotes inside included; a `}` that closes no `{` of the value
         // closes the class around it.
         std::size_t open = 0;
-        for (; end < n_; ++end) {
-            const char c = s_[end];
-            if (c == ';' || c == '\n' || (c == '}' && open == 0))
+        for (;; ++end) {
+            end = findAny<';', '\n', '{', '}', '"'>(s, end, n_);
+            if (end >= n_)
                 break;
-            open += c == '{';
-            open -= c == '}';
+            const char c = s[end];
+            if (c == '"')
+                ++quotes;
+            else if (c == '{')
+                ++open;
+            else if (c == '}' && open > 0)
+                --open;
+            else
+                break;
         }
     } else {
-        while (end < n_ && !kWordEnd[static_cast<unsigned char>(s_[end])])
-            ++end;
+        for (;; ++end) {
+            end = findAny<';', ',', '}', '\n', '"'>(s, end, n_);
+            if (end >= n_ || s[end] != '"')
+                break;
+            ++quotes;
+        }
     }
     const std::size_t stop = end;
     while (end > begin && isBlank(s_[end - 1]))
@@ -691,7 +803,7 @@ bool Parser::parseValue(Value& value, Context context) {
     fill(value, begin, end);
     p_ = end;
     const std::string_view text = value.text;
-    if (std::count(text.begin(), text.end(), '"') % 2 != 0) {
+    if (quotes % 2 != 0) {
         error(Code::UnbalancedQuote, begin + text.rfind('"'), 1,
               "unbalanced `\"` in the unquoted value " + quoteText(text));
         return false;
@@ -710,19 +822,15 @@ bool Parser::parseString(Value& value) {
     const std::size_t begin = p_;
     const char quote = s_[begin];
     // Returns one past the closing quote, or npos when the line ends first.
-    auto close = [&](std::size_t from) {
-        for (std::size_t q = from; q < n_; ++q) {
-            if (s_[q] == '\n')
+    auto close = [&](std::size_t q) {
+        for (;; q += 2) {
+            q = quote == '"' ? findAny<'"', '\n'>(s_.data(), q, n_)
+                             : findAny<'\'', '\n'>(s_.data(), q, n_);
+            if (q >= n_ || s_[q] == '\n')
                 return std::string_view::npos;
-            if (s_[q] == quote) {
-                if (q + 1 < n_ && s_[q + 1] == quote) {
-                    ++q;
-                    continue;
-                }
+            if (q + 1 >= n_ || s_[q + 1] != quote)
                 return q + 1;
-            }
         }
-        return std::string_view::npos;
     };
     value.kind = ValueKind::String;
     std::size_t end = close(begin + 1);
@@ -775,6 +883,7 @@ bool Parser::parseList(Value& value) {
         return false;
     }
     DepthGuard guard{depth_};
+    Value element; // one for all, unless it is kept: what is read sets its text and kind
     for (;;) {
         skipSpace();
         if (p_ >= n_) {
@@ -791,7 +900,8 @@ bool Parser::parseList(Value& value) {
                       " should end with `}`");
             return false;
         }
-        Value element;
+        if (keepTree_)
+            element = Value{};
         if (at('{') ? !parseList(element) : !parseValue(element, Context::Element))
             return false;
         const std::size_t elementEnd = p_;

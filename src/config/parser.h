@@ -21,7 +21,8 @@ public:
     // Without `keepTree`, statements are checked and dropped and lists keep no elements:
     // the diagnostics come out the same, in little memory.
     Parser(std::string_view text, const SourceMap& map, Reporter& reporter, bool keepTree)
-        : s_(text), n_(text.size()), map_(map), reporter_(reporter), keepTree_(keepTree) {}
+        : s_(text), n_(text.size()), map_(map), reporter_(reporter), keepTree_(keepTree),
+          bases_(text) {}
 
     Node parse();
 
@@ -43,18 +44,23 @@ private:
     std::size_t parseBody(Node& cls, std::size_t heading, std::size_t headIndent);
     void statement(Body& body);
     void parseClass(Body& body, std::size_t start);
+    void readClass(Body& body, std::size_t start, Node& node);
     // The body of a class whose own scope, for finding base classes, is `scope`.
     void parseClassBody(Node& node, std::size_t start, std::uint32_t scope);
     void parseDelete(Body& body, std::size_t start);
     void parseEnum();
-    // After the `}` of a class or an enum: its `;`, here or on a later line.
-    void closeStatement(const std::string& what);
+    // After the `}` of a class or an enum: its `;`, here or on a later line. `what` gives
+    // the words for the statement, called only when a report needs them.
+    template <class What> void closeStatement(const What& what);
     void parseProperty(Body& body, std::size_t start, std::string_view name);
-    void add(Body& body, Node&& node);
+    void readProperty(Body& body, std::size_t start, std::string_view name, Node& node);
+    // `classId`: a class statement's class in bases_.
+    void add(Body& body, Node&& node, std::uint32_t classId = BaseLookup::kNone);
     bool parseValue(Value& value, Context context);
     bool parseString(Value& value);
     bool parseList(Value& value);
     bool endStatement(const Node& node, std::size_t valueEnd);
+    bool endWithoutSemicolon(const Node& node, std::size_t valueEnd); // anything but a `;`
     void unmatchedBrace();
     void closeMisfit(std::size_t close, std::size_t closeIndent, std::size_t heading,
                      std::size_t headIndent, std::string_view name);
@@ -87,7 +93,10 @@ private:
     bool keepTree_;
     std::vector<std::unique_ptr<BodyCheck>> checks_; // one per depth, reused from body to body
     BaseLookup bases_;
-    std::uint32_t scope_ = BaseLookup::kText; // of the body being read
+    Node scratch_;                                  // the property being read, when no tree is kept
+    std::vector<std::unique_ptr<Node>> classNodes_; // the class being read at each depth, likewise
+    std::uint32_t scope_ = BaseLookup::kText;       // of the body being read
+    std::uint32_t bodies_ = 0;                      // bodies begun, numbering them for the checks
     int depth_ = 0;
     std::size_t lineBegin_ = 0;  // just after the last line end skipSpace crossed
     std::size_t stmtIndent_ = 0; // of the statement being read, npos unless it starts its line
