@@ -191,19 +191,21 @@ void skipLines(LineCursor& in, const auto& table) {
 // Reads a section's entries up to its closing line: each is what `before` takes, its
 // heading, and its body between the entry's braces, which `body` reads into the record.
 template <class Before, class Body>
-bool readEntries(Section section, const Heading& heading, LineCursor& in,
-                 store::RecordList& out, Before before, Body body) {
+bool readEntries(Section section, const Heading& heading, LineCursor& in, store::RecordList& out,
+                 Before before, Body body) {
+    // One record is filled for every entry: the list clears what it took.
+    store::Record r(kSectionPages[static_cast<std::size_t>(section)].layout());
     while (!in.done() && in.peek() != kSectionClose) {
         if (!before(in))
             return false;
         const auto read = readHeading(in.peek(), heading);
         if (!read)
             return false;
-        store::Record r = reading::newEntry(section, read->name, read->type);
+        reading::startEntry(r, section, read->name, read->type);
         in.skip();
         if (!in.take(kEntryOpen) || !body(in, r) || !in.take(kEntryClose))
             return false;
-        out.push_back(r);
+        out.pushAndClear(r);
     }
     return in.take(kSectionClose);
 }
@@ -350,9 +352,13 @@ std::optional<GenerationInput> readLines(std::string_view text, OpenedConfig& ou
 
 namespace reading {
 
-// A new record of the section with its name, and its type as the page stores it.
 store::Record newEntry(Section section, std::string_view name, std::size_t type) {
     store::Record r(kSectionPages[static_cast<std::size_t>(section)].layout());
+    startEntry(r, section, name, type);
+    return r;
+}
+
+void startEntry(store::Record& r, Section section, std::string_view name, std::size_t type) {
     r.setText(std::size_t{0}, name); // EntryName is every record's first field
     const std::string code = std::to_string(type);
     switch (section) {
@@ -370,7 +376,6 @@ store::Record newEntry(Section section, std::string_view name, std::size_t type)
     default:
         break;
     }
-    return r;
 }
 
 bool mayBeAsWritten(std::string_view text) {

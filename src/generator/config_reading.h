@@ -14,6 +14,8 @@ namespace quorvex::generator::reading {
 // the type's position and (ammunition and weapons) its item text without the first
 // character.
 store::Record newEntry(Section section, std::string_view name, std::size_t type);
+// The same written into `record`, a record of the section whose bytes are all zero.
+void startEntry(store::Record& record, Section section, std::string_view name, std::size_t type);
 
 // Whether a text begins as the writers begin one, so that readAsWritten may take it.
 bool mayBeAsWritten(std::string_view text);

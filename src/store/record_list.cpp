@@ -32,6 +32,18 @@ std::size_t takeCount(const char*& p) {
     }
 }
 
+// Calls `run(at, bytes, length)` for each run of bytes kept by the record packed at `p`, in
+// order, `at` being where the run stands in the record, until one ends at or past `end`.
+template <class Run> void forEachKept(const char* p, std::size_t end, Run&& run) {
+    for (std::size_t at = 0; at < end;) {
+        at += takeCount(p);
+        const std::size_t kept = takeCount(p);
+        run(at, p, kept);
+        p += kept;
+        at += kept;
+    }
+}
+
 // The first byte from `at` on that is (`zero`) or is not zero, or `end`: sixteen bytes at a
 // time, as padding and the text of fields both come in runs.
 std::size_t firstWhere(bool zero, const char* bytes, std::size_t at, std::size_t end) {
@@ -76,15 +88,24 @@ void RecordList::push_back(const Record& record) {
     packed_.append(first, static_cast<std::size_t>(out - first));
 }
 
+void RecordList::pushAndClear(Record& record) {
+    if (record.bytes_.empty())
+        throw std::invalid_argument("a borrowed record cleared by a record list");
+    push_back(record);
+    forEachKept(packed_.data() + starts_.back(), record.bytes_.size(),
+                [&](std::size_t at, const char*, std::size_t length) {
+                    std::memset(record.bytes_.data() + at, 0, length);
+                });
+}
+
 void RecordList::unpack(std::size_t index, char* bytes) const {
     unpackRange(index, 0, layout_->size(), bytes);
 }
 
 void RecordList::unpackRange(std::size_t index, std::size_t begin, std::size_t end,
                              char* bytes) const {
-    const char* p = packed_.data() + starts_.at(index);
-    // Each run is put in place where it overlaps [begin, end).
-    auto overlap = [&](std::size_t at, std::size_t length, const char* from) {
+    // Each run, and the zeros before it, put in place where they overlap [begin, end).
+    auto put = [&](std::size_t at, std::size_t length, const char* from) {
         const std::size_t first = std::max(at, begin);
         const std::size_t last = std::min(at + length, end);
         if (first >= last)
@@ -94,15 +115,13 @@ void RecordList::unpackRange(std::size_t index, std::size_t begin, std::size_t e
         else
             std::memset(bytes + first, 0, last - first);
     };
-    for (std::size_t at = 0; at < end;) {
-        const std::size_t zeros = takeCount(p);
-        overlap(at, zeros, nullptr);
-        at += zeros;
-        const std::size_t kept = takeCount(p);
-        overlap(at, kept, p);
-        p += kept;
-        at += kept;
-    }
+    std::size_t zeros = 0; // where the zeros before the next run begin
+    forEachKept(packed_.data() + starts_.at(index), end,
+                [&](std::size_t at, const char* from, std::size_t length) {
+                    put(zeros, at - zeros, nullptr);
+                    put(at, length, from);
+                    zeros = at + length;
+                });
 }
 
 Record RecordList::operator[](std::size_t index) const {
@@ -114,9 +133,20 @@ Record RecordList::operator[](std::size_t index) const {
 void RecordList::forEach(const std::function<void(const Record&)>& visit) const {
     if (empty())
         return;
-    std::string bytes(layout_->size(), '\0'); // one buffer for every record
+    const std::size_t size = layout_->size();
+    std::string bytes(size, '\0'); // one buffer for every record
+    const char* last = nullptr;    // the record it holds
     for (std::size_t i = 0; i < starts_.size(); ++i) {
-        unpack(i, bytes.data());
+        // Only the bytes the last record kept are cleared, since all else is zero: a record
+        // costs what it holds, not its size.
+        if (last)
+            forEachKept(last, size, [&](std::size_t at, const char*, std::size_t length) {
+                std::memset(bytes.data() + at, 0, length);
+            });
+        last = packed_.data() + starts_[i];
+        forEachKept(last, size, [&](std::size_t at, const char* from, std::size_t length) {
+            std::memcpy(bytes.data() + at, from, length);
+        });
         visit(Record::borrowing(*layout_, bytes));
     }
 }

@@ -18,6 +18,10 @@ class RecordList {
 public:
     // Adds a copy of `record`; every record of a list has the same layout.
     void push_back(const Record& record);
+    // Adds a copy of `record`, a record of its own bytes, and sets those bytes to zero
+    // again, at the cost of what it held rather than its size: one record can then be
+    // filled afresh for each entry.
+    void pushAndClear(Record& record);
     std::size_t size() const { return starts_.size(); }
     bool empty() const { return starts_.empty(); }
 

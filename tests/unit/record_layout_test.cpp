@@ -178,4 +178,19 @@ TEST(RecordList, GivesBackEachRecordExactly) {
     list.push_back(vehicle);
     EXPECT_EQ(list[0].bytes(), vehicle.bytes());
     EXPECT_THROW(list.push_back(Record(TSoundRec())), std::invalid_argument);
+
+    // One record filled for each entry, which the list clears as it takes it.
+    RecordList taken;
+    std::vector<std::string> given;
+    Record filling(TSoundRec());
+    for (const std::string_view name : {"boom", "", "a name longer than the first one"}) {
+        filling.setText("EntryName", name);
+        filling.setText("Titles", std::string(name.size() * 3, 'T'));
+        given.emplace_back(filling.bytes());
+        taken.pushAndClear(filling);
+        EXPECT_EQ(filling.bytes(), std::string(TSoundRec().size(), '\0'));
+    }
+    ASSERT_EQ(taken.size(), given.size());
+    for (i = 0; i < given.size(); ++i)
+        EXPECT_EQ(taken[i].bytes(), given[i]) << i;
 }
