@@ -92,9 +92,10 @@ public:
     void complete(Durability durability);
     // Moves the old file at the target to a temporary name beside it and returns that name
     // (empty when there is no file), before putInPlace(): with moveBack, a group of
-    // replacements can be undone.
+    // replacements can be undone. Where the system can swap two names in one step, the
+    // content takes the target's place in the same step, and the old file its name.
     std::string moveOldFileAside();
-    // Puts the completed content in the target's place in one step.
+    // Puts the completed content in the target's place in one step, unless it is there.
     void putInPlace();
 
 private:

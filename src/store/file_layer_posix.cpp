@@ -19,6 +19,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace quorvex::store {
 
@@ -283,6 +284,8 @@ void Replacement::complete(Durability durability) {
 }
 
 void Replacement::putInPlace() {
+    if (placed_)
+        return; // swapped with the old file already
     if (::rename(temporary_.c_str(), target_.c_str()) != 0)
         throw StoreError::fromErrno(operation_, path_);
     placed_ = true;
@@ -291,8 +294,23 @@ void Replacement::putInPlace() {
 std::string Replacement::moveOldFileAside() {
     // Only a file steps aside: a folder that took its place since stays where it is.
     struct stat st {};
-    if (::lstat(target_.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    const bool exists = ::lstat(target_.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode))
         throw StoreError(operation_, path_, std::strerror(EISDIR));
+#ifdef RENAME_EXCHANGE
+    // The content's name is its own, made when it was completed: swapping it with the old
+    // file's puts both where they go in one step.
+    if (exists && !temporary_.empty()) {
+        if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) ==
+            0) {
+            placed_ = true;
+            return std::exchange(temporary_, std::string());
+        }
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+            throw StoreError::fromErrno(operation_, path_);
+        // A file system that cannot swap names: the old file steps aside first.
+    }
+#endif
     // The name is taken first, so that the move replaces nobody else's file.
     for (int round = 0;; ++round) {
         std::string aside = freshTemporaryName(target_);
