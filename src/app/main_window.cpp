@@ -57,8 +57,8 @@ constexpr int kExpectedScreenWidth = 1024;
 // from the program's data: no image reader and none of its plugins are loaded for it.
 QPixmap storedPicture(const QString& name) {
     const QResource resource(name);
-    const QByteArray bytes = QByteArray::fromRawData(
-        reinterpret_cast<const char*>(resource.data()), static_cast<qsizetype>(resource.size()));
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                                     static_cast<qsizetype>(resource.size()));
     // "P6", width, height and 255, each followed by one blank.
     QList<int> header;
     qsizetype at = 0;
@@ -498,10 +498,11 @@ void TForm1::OpenConfigFile1Click() {
 void TForm1::loadConfig(const generator::OpenedConfig& opened) {
     // The working files first, all or none: should one fail, the window and every file
     // stay as they were.
-    paths_.replaceAll([&](store::WorkingFile file, store::BlockWriter& out) {
+    paths_.replaceAll([&](store::WorkingFile file) -> const store::RecordList* {
         for (std::size_t s = 0; s < switches_.size(); ++s)
             if (switches_[s].file == file)
-                opened.entries[s].writeTo(out);
+                return &opened.entries[s];
+        return nullptr;
     });
     clearPreview();
     const generator::Header& h = opened.header;

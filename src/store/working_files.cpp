@@ -50,14 +50,30 @@ void WorkingPaths::deleteAll() const noexcept {
         removeFile(path(f));
 }
 
-void WorkingPaths::replaceAll(const std::function<void(WorkingFile, BlockWriter&)>& write) const {
+namespace {
+// An empty regular file, as far as can be seen; anything else is replaced, which checks it.
+bool isEmptyFile(const std::string& path) {
+    try {
+        const PathInfo info = inspectPath(path);
+        return info.kind == PathKind::File && info.size == 0;
+    } catch (const StoreError&) {
+        return false;
+    }
+}
+} // namespace
+
+void WorkingPaths::replaceAll(const std::function<const RecordList*(WorkingFile)>& records) const {
     // The working files are emptied at every start, so a crash may lose them: they are
     // put in place without waiting for the disk.
     ReplacementBatch batch("Write working file", Durability::Scratch);
     for (const auto& s : kWorkingFiles) {
+        const RecordList* list = s.layout ? records(s.file) : nullptr;
+        const bool empty = !list || list->empty();
+        if (empty && isEmptyFile(path(s.file)))
+            continue;
         BlockWriter& out = batch.add(path(s.file));
-        if (s.layout)
-            write(s.file, out);
+        if (!empty)
+            list->writeTo(out);
     }
     batch.commit();
 }

@@ -3,6 +3,7 @@
 #include "block_writer.h"
 #include "record_file.h"
 #include "record_layouts.h"
+#include "record_list.h"
 
 #include <array>
 #include <functional>
@@ -69,9 +70,10 @@ public:
     // Deletes all seven in deletion order; a file that cannot be deleted stays.
     void deleteAll() const noexcept;
     // Writes all seven anew and puts them in place together (ReplacementBatch): the
-    // generated text empty, each record file with what `write` gives it. Any failure
-    // leaves every one as it was.
-    void replaceAll(const std::function<void(WorkingFile, BlockWriter&)>& write) const;
+    // generated text empty, each record file with the records `records` gives for it
+    // (none for null). Any failure leaves every one as it was. A file that is empty and
+    // is to stay empty is left as it is: there is nothing to put in its place.
+    void replaceAll(const std::function<const RecordList*(WorkingFile)>& records) const;
 
     // Refuses `path` as the file that `operation` writes, with StoreError, when it is one
     // of the six record files or the lock file of this folder, found as the file system

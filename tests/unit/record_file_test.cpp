@@ -226,6 +226,26 @@ TEST(WorkingPaths, CreateAllEmptiesLeftoversAndDeleteAllRemovesThem) {
         EXPECT_FALSE(std::filesystem::exists(paths.path(s.file))) << s.name;
 }
 
+// Writing them all anew leaves a file that is empty and stays empty as it is (here the
+// music file, still the file a second name links to), and empties or fills every other.
+TEST(WorkingPaths, ReplaceAllLeavesAFileThatStaysEmptyAsItIs) {
+    TempDir dir;
+    const WorkingPaths paths(dir.path());
+    paths.createAll();
+    std::filesystem::create_hard_link(paths.path(WorkingFile::Music), dir.file("music"));
+    writeBytes(paths.path(WorkingFile::Temporary), "the last preview");
+    writeBytes(paths.path(WorkingFile::Ammo), std::string(TAmmoRec().size(), 'a'));
+    RecordList sounds;
+    Record sound(TSoundRec());
+    sound.setText("EntryName", "boom");
+    sounds.push_back(sound);
+    paths.replaceAll([&](WorkingFile f) { return f == WorkingFile::Sounds ? &sounds : nullptr; });
+    EXPECT_EQ(std::filesystem::hard_link_count(paths.path(WorkingFile::Music)), 2u);
+    EXPECT_EQ(std::filesystem::file_size(paths.path(WorkingFile::Temporary)), 0u);
+    EXPECT_EQ(std::filesystem::file_size(paths.path(WorkingFile::Ammo)), 0u);
+    EXPECT_EQ(readBytes(paths.path(WorkingFile::Sounds)), std::string(sound.bytes()));
+}
+
 // A file that another program put in a working file's place (a pipe, a device) is refused
 // at once, without waiting on it.
 TEST_F(RecordFileTest, AWorkingFileThatIsNoRegularFileIsRefused) {
