@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -227,12 +228,16 @@ TEST(WorkingPaths, CreateAllEmptiesLeftoversAndDeleteAllRemovesThem) {
 }
 
 // Writing them all anew leaves a file that is empty and stays empty as it is (here the
-// music file, still the file a second name links to), and empties or fills every other.
+// music file, which keeps the time it was last written an hour ago), and empties or fills
+// every other.
 TEST(WorkingPaths, ReplaceAllLeavesAFileThatStaysEmptyAsItIs) {
+    namespace fs = std::filesystem;
     TempDir dir;
     const WorkingPaths paths(dir.path());
     paths.createAll();
-    std::filesystem::create_hard_link(paths.path(WorkingFile::Music), dir.file("music"));
+    const std::string music = paths.path(WorkingFile::Music);
+    fs::last_write_time(music, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    const fs::file_time_type written = fs::last_write_time(music);
     writeBytes(paths.path(WorkingFile::Temporary), "the last preview");
     writeBytes(paths.path(WorkingFile::Ammo), std::string(TAmmoRec().size(), 'a'));
     RecordList sounds;
@@ -240,9 +245,9 @@ TEST(WorkingPaths, ReplaceAllLeavesAFileThatStaysEmptyAsItIs) {
     sound.setText("EntryName", "boom");
     sounds.push_back(sound);
     paths.replaceAll([&](WorkingFile f) { return f == WorkingFile::Sounds ? &sounds : nullptr; });
-    EXPECT_EQ(std::filesystem::hard_link_count(paths.path(WorkingFile::Music)), 2u);
-    EXPECT_EQ(std::filesystem::file_size(paths.path(WorkingFile::Temporary)), 0u);
-    EXPECT_EQ(std::filesystem::file_size(paths.path(WorkingFile::Ammo)), 0u);
+    EXPECT_EQ(fs::last_write_time(music), written);
+    EXPECT_EQ(fs::file_size(paths.path(WorkingFile::Temporary)), 0u);
+    EXPECT_EQ(fs::file_size(paths.path(WorkingFile::Ammo)), 0u);
     EXPECT_EQ(readBytes(paths.path(WorkingFile::Sounds)), std::string(sound.bytes()));
 }
 
