@@ -2,6 +2,8 @@
 
 #include "lexer.h"
 
+#include "store/byte_words.h"
+
 #include <cstring>
 
 namespace quorvex::config {
@@ -11,11 +13,6 @@ namespace {
 constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
 constexpr std::size_t kLinear = 16; // up to this many statements a search beats a table
 
-std::uint64_t load8(const char* p) {
-    std::uint64_t v;
-    std::memcpy(&v, p, 8);
-    return v;
-}
 std::uint32_t load4(const char* p) {
     std::uint32_t v;
     std::memcpy(&v, p, 4);
@@ -37,8 +34,8 @@ std::uint32_t nameHash(std::string_view name, bool isClass) {
     };
     if (n >= 8) {
         for (; n > 8; p += 8, n -= 8)
-            mix(load8(p));
-        mix(load8(p + n - 8));
+            mix(store::byteWord(p));
+        mix(store::byteWord(p + n - 8));
     } else if (n >= 4) {
         mix(load4(p) | std::uint64_t{load4(p + n - 4)} << 32);
     } else if (n > 0) {
@@ -90,8 +87,8 @@ public:
             return emit(body_[p_++]);
         while (p_ < body_.size()) {
             const char c = body_[p_];
-            if (isBlank(c) || c == '\n') {
-                while (p_ < body_.size() && (isBlank(body_[p_]) || body_[p_] == '\n'))
+            if (isBlankOrLineEnd(c)) {
+                while (p_ < body_.size() && isBlankOrLineEnd(body_[p_]))
                     ++p_;
                 if (last_ >= 0 && isNameChar(static_cast<char>(last_)) && p_ < body_.size() &&
                     isNameChar(body_[p_]))
@@ -219,6 +216,7 @@ void BodyCheck::add(const Node& node, std::uint32_t classId) {
             return;
         }
         const auto index = static_cast<std::uint32_t>(seen_.size());
+        // As remember() makes it, for a statement that has no base and no body.
         seen_.push_back({hash, static_cast<std::uint32_t>(node.name.data() - text_.data()),
                          static_cast<std::uint32_t>(node.name.size()), 0, 0, node.expandedBegin, 0,
                          0, false, false});

@@ -1,54 +1,6 @@
 #include "lexer.h"
 
-#include <bit>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace quorvex::config {
-
-std::size_t skipQuoted(std::string_view text, std::size_t pos) {
-    const char quote = text[pos];
-    std::size_t p = pos + 1;
-#if defined(__SSE2__)
-    // Sixteen bytes at a time to the next quote or line end.
-    const char* const base = text.data();
-    const __m128i quotes = _mm_set1_epi8(quote);
-    const __m128i lineEnds = _mm_set1_epi8('\n');
-    while (p + 16 <= text.size()) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + p));
-        const int mask =
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, quotes), _mm_cmpeq_epi8(v, lineEnds)));
-        if (mask == 0) {
-            p += 16;
-            continue;
-        }
-        p += static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
-        if (base[p] == '\n')
-            return p;
-        if (p + 1 < text.size() && base[p + 1] == quote) {
-            p += 2;
-            continue;
-        }
-        return p + 1;
-    }
-#endif
-    while (p < text.size()) {
-        const char c = text[p];
-        if (c == '\n')
-            return p;
-        if (c == quote) {
-            if (p + 1 < text.size() && text[p + 1] == quote) {
-                p += 2;
-                continue;
-            }
-            return p + 1;
-        }
-        ++p;
-    }
-    return p;
-}
 
 PPToken Lexer::next(bool stopAtLineEnd) {
     bool space = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/byte_words.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -22,8 +24,24 @@ inline bool isNameChar(char c) {
 inline bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
+// Blanks, and blanks or line ends, by byte: the readers pass over them in runs.
+inline constexpr std::array<bool, 256> kBlankChar = [] {
+    std::array<bool, 256> table{};
+    for (char c : {' ', '\t', '\r', '\v', '\f'})
+        table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+inline constexpr std::array<bool, 256> kSpaceChar = [] {
+    std::array<bool, 256> table = kBlankChar;
+    table['\n'] = true;
+    return table;
+}();
+
 inline bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+    return kBlankChar[static_cast<unsigned char>(c)];
+}
+inline bool isBlankOrLineEnd(char c) {
+    return kSpaceChar[static_cast<unsigned char>(c)];
 }
 
 enum class TokenKind : std::uint8_t {
@@ -62,8 +80,26 @@ private:
     std::uint32_t file_;
 };
 
-// The end of a string opened by the quote at `pos`: just past its closing quote, or at the
-// line end (or text end) when it is not closed on its line. A doubled quote stays inside.
-std::size_t skipQuoted(std::string_view text, std::size_t pos);
+// Where a string opened by `quote` ends, read from `from` inside it: just past its closing
+// quote (`closed`), or at the line end (or text end) when it is not closed on its line. A
+// doubled quote stays inside.
+struct QuoteEnd {
+    std::size_t at;
+    bool closed;
+};
+inline QuoteEnd findClosingQuote(std::string_view text, std::size_t from, char quote) {
+    for (std::size_t p = from;; p += 2) {
+        p = quote == '"' ? store::findAny<'"', '\n'>(text, p) : store::findAny<'\'', '\n'>(text, p);
+        if (p == text.size() || text[p] == '\n')
+            return {p, false};
+        if (p + 1 == text.size() || text[p + 1] != quote)
+            return {p + 1, true};
+    }
+}
+
+// The end of a string opened by the quote at `pos`, closed or not.
+inline std::size_t skipQuoted(std::string_view text, std::size_t pos) {
+    return findClosingQuote(text, pos + 1, text[pos]).at;
+}
 
 } // namespace quorvex::config

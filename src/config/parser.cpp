@@ -2,14 +2,11 @@
 
 #include "lexer.h"
 
+#include "store/byte_words.h"
+
 #include <algorithm>
 #include <cctype>
 #include <utility>
-
-#if defined(__SSE2__) && defined(__GNUC__)
-#include <emmintrin.h>
-#define QUORVEX_PARSER_SSE2 1
-#endif
 
 namespace quorvex::config {
 
@@ -24,38 +21,6 @@ constexpr std::array<bool, 256> kWordEnd = [] {
         table[static_cast<unsigned char>(c)] = true;
     return table;
 }();
-
-// Blanks, and blanks or line ends, by byte.
-constexpr std::array<bool, 256> kBlank = [] {
-    std::array<bool, 256> table{};
-    for (char c : {' ', '\t', '\r', '\v', '\f'}) // as isBlank
-        table[static_cast<unsigned char>(c)] = true;
-    return table;
-}();
-constexpr std::array<bool, 256> kSpace = [] {
-    std::array<bool, 256> table = kBlank;
-    table['\n'] = true;
-    return table;
-}();
-
-// The first of the bytes `Stops` in s[from, n), or n. Values and strings run for dozens
-// of bytes between the bytes that matter, so with SSE2 sixteen are looked at a time.
-template <char... Stops> std::size_t findAny(const char* s, std::size_t from, std::size_t n) {
-#if defined(QUORVEX_PARSER_SSE2)
-    while (from + 16 <= n) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + from));
-        __m128i hit = _mm_setzero_si128();
-        ((hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8(Stops)))), ...);
-        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
-        if (mask != 0)
-            return from + static_cast<std::size_t>(__builtin_ctz(mask));
-        from += 16;
-    }
-#endif
-    while (from < n && ((s[from] != Stops) && ...))
-        ++from;
-    return from;
-}
 
 bool looksLikeNumber(std::string_view w) {
     std::size_t i = 0;
@@ -104,14 +69,14 @@ struct DepthGuard {
 // bytes as far as the compiler knows, and it would read them again.
 void Parser::skipBlanks() {
     std::size_t p = p_;
-    while (p < n_ && kBlank[static_cast<unsigned char>(s_[p])])
+    while (p < n_ && isBlank(s_[p]))
         ++p;
     p_ = p;
 }
 
 bool Parser::skipSpace() {
     std::size_t p = p_, lineEnd = std::string_view::npos;
-    while (p < n_ && kSpace[static_cast<unsigned char>(s_[p])]) {
+    while (p < n_ && isBlankOrLineEnd(s_[p])) {
         if (s_[p] == '\n')
             lineEnd = p;
         ++p;
@@ -178,7 +143,7 @@ std::size_t Parser::indentOf(std::size_t at) const {
 
 bool Parser::nextLineStartsStatement(std::size_t lineEnd, bool braces) const {
     std::size_t r = lineEnd;
-    while (r < n_ && (isBlank(s_[r]) || s_[r] == '\n'))
+    while (r < n_ && isBlankOrLineEnd(s_[r]))
         ++r;
     if (r >= n_)
         return true;
@@ -316,7 +281,7 @@ void Parser::statement(Body& body) {
     }
     // `class` and `delete` followed by `=` or `[` are property names.
     std::size_t r = p_;
-    while (r < n_ && kSpace[static_cast<unsigned char>(s_[r])])
+    while (r < n_ && isBlankOrLineEnd(s_[r]))
         ++r;
     const bool keyword = !(r < n_ && (s_[r] == '=' || s_[r] == '[' || s_[r] == '+'));
     if (keyword && sameName(word, "enum") && r < n_ && s_[r] == '{') {
@@ -332,29 +297,7 @@ void Parser::statement(Body& body) {
 }
 
 void Parser::parseClass(Body& body, std::size_t start) {
-    if (keepTree_) {
-        Node node;
-        readClass(body, start, node);
-        return;
-    }
-    // Without a tree a node for each depth serves the classes read there, set back to what
-    // a new node holds in the parts a class has; its children are never kept.
-    const auto level = static_cast<std::size_t>(depth_);
-    while (classNodes_.size() <= level)
-        classNodes_.push_back(std::make_unique<Node>());
-    Node& node = *classNodes_[level];
-    node.name = {};
-    node.nameSpan = {};
-    node.base = {};
-    node.baseSpan = {};
-    node.declaration = false;
-    node.bodyBegin = node.bodyEnd = 0;
-    node.expandedEnd = 0;
-    node.span = {};
-    readClass(body, start, node);
-}
-
-void Parser::readClass(Body& body, std::size_t start, Node& node) {
+    Node node;
     node.kind = NodeKind::Class;
     node.expandedBegin = static_cast<std::uint32_t>(start);
     skipSpace();
@@ -500,7 +443,7 @@ template <class What> void Parser::closeStatement(const What& what) {
     // The `;` may stand on a later line, after blank lines or comments; without it the game
     // logs the line and reads on.
     std::size_t r = p_;
-    while (r < n_ && (isBlank(s_[r]) || s_[r] == '\n'))
+    while (r < n_ && isBlankOrLineEnd(s_[r]))
         ++r;
     if (r < n_ && s_[r] == ';') {
         p_ = r + 1;
@@ -774,7 +717,7 @@ bool Parser::parseValue(Value& value, Context context) {
         // closes the class around it.
         std::size_t open = 0;
         for (;; ++end) {
-            end = findAny<';', '\n', '{', '}', '"'>(s, end, n_);
+            end = store::findAny<';', '\n', '{', '}', '"'>(s_, end);
             if (end >= n_)
                 break;
             const char c = s[end];
@@ -789,7 +732,7 @@ bool Parser::parseValue(Value& value, Context context) {
         }
     } else {
         for (;; ++end) {
-            end = findAny<';', ',', '}', '\n', '"'>(s, end, n_);
+            end = store::findAny<';', ',', '}', '\n', '"'>(s_, end);
             if (end >= n_ || s[end] != '"')
                 break;
             ++quotes;
@@ -822,15 +765,9 @@ bool Parser::parseString(Value& value) {
     const std::size_t begin = p_;
     const char quote = s_[begin];
     // Returns one past the closing quote, or npos when the line ends first.
-    auto close = [&](std::size_t q) {
-        for (;; q += 2) {
-            q = quote == '"' ? findAny<'"', '\n'>(s_.data(), q, n_)
-                             : findAny<'\'', '\n'>(s_.data(), q, n_);
-            if (q >= n_ || s_[q] == '\n')
-                return std::string_view::npos;
-            if (q + 1 >= n_ || s_[q + 1] != quote)
-                return q + 1;
-        }
+    auto close = [&](std::size_t from) {
+        const QuoteEnd end = findClosingQuote(s_, from, quote);
+        return end.closed ? end.at : std::string_view::npos;
     };
     value.kind = ValueKind::String;
     std::size_t end = close(begin + 1);

@@ -44,7 +44,6 @@ private:
     std::size_t parseBody(Node& cls, std::size_t heading, std::size_t headIndent);
     void statement(Body& body);
     void parseClass(Body& body, std::size_t start);
-    void readClass(Body& body, std::size_t start, Node& node);
     // The body of a class whose own scope, for finding base classes, is `scope`.
     void parseClassBody(Node& node, std::size_t start, std::uint32_t scope);
     void parseDelete(Body& body, std::size_t start);
@@ -93,10 +92,9 @@ private:
     bool keepTree_;
     std::vector<std::unique_ptr<BodyCheck>> checks_; // one per depth, reused from body to body
     BaseLookup bases_;
-    Node scratch_;                                  // the property being read, when no tree is kept
-    std::vector<std::unique_ptr<Node>> classNodes_; // the class being read at each depth, likewise
-    std::uint32_t scope_ = BaseLookup::kText;       // of the body being read
-    std::uint32_t bodies_ = 0;                      // bodies begun, numbering them for the checks
+    Node scratch_;                            // the property being read, when no tree is kept
+    std::uint32_t scope_ = BaseLookup::kText; // of the body being read
+    std::uint32_t bodies_ = 0;                // bodies begun, numbering them for the checks
     int depth_ = 0;
     std::size_t lineBegin_ = 0;  // just after the last line end skipSpace crossed
     std::size_t stmtIndent_ = 0; // of the statement being read, npos unless it starts its line

@@ -41,6 +41,11 @@ constexpr std::array<ScanClass, 256> kClass = [] {
     return table;
 }();
 
+std::string wrongArgumentCount(std::string_view macro, std::size_t takes, std::size_t given) {
+    return "macro `" + std::string(macro) + "` takes " + std::to_string(takes) + " argument" +
+           (takes == 1 ? "" : "s") + ", given " + std::to_string(given);
+}
+
 bool isQuiet(ScanClass c) {
     return c == ScanClass::Plain || c == ScanClass::Blank || c == ScanClass::LineEnd;
 }
@@ -756,10 +761,7 @@ const std::vector<PPToken>* Preprocessor::expandCall(Macro& macro, std::uint32_t
             argCount = 0;
         if (argCount != macro.params.size()) {
             report(Code::MacroArguments, file, nameBegin, end,
-                   "macro `" + std::string(macro.name) + "` takes " +
-                       std::to_string(macro.params.size()) + " argument" +
-                       (macro.params.size() == 1 ? "" : "s") + ", given " +
-                       std::to_string(argCount));
+                   wrongArgumentCount(macro.name, macro.params.size(), argCount));
             // The name alone stands for the call, so the statement around it reads on.
             const LogicalText& text = *logical_[file];
             site_ = {file, text.physical(nameBegin), text.physical(end) - text.physical(nameBegin)};
@@ -782,21 +784,15 @@ const std::vector<PPToken>* Preprocessor::expandCall(Macro& macro, std::uint32_t
     const LogicalText& text = *logical_[file];
     site_ = {file, text.physical(nameBegin), text.physical(end) - text.physical(nameBegin)};
     produced_ = 0;
-    if (macro.plain) {
-        // What the general way below comes to for such a body, with the same bounds.
-        produced_ += macro.body.size();
-        producedInText_ += macro.body.size();
-        if (produced_ > kMaxTokensPerCall || producedInText_ > kMaxTokensPerText) {
-            reportAtSite(Code::MacroExpansion,
-                         "expansion of macro `" + std::string(macro.name) + "` grows too large");
-            return nullptr;
-        }
-        resume = end;
-        return &macro.body;
-    }
     callOut_.clear();
     const std::size_t reports = siteReports_;
     try {
+        if (macro.plain) {
+            // What the general way below comes to for such a body, with the same bounds.
+            countProduced(macro.body.size());
+            resume = end;
+            return &macro.body;
+        }
         expandMacro(macro, 0, argCount, 0, callOut_);
     } catch (const ExpansionLimit&) {
         reportAtSite(Code::MacroExpansion,
@@ -911,6 +907,13 @@ void Preprocessor::paste(std::vector<PPToken>& tokens) {
     tokens.resize(w);
 }
 
+void Preprocessor::countProduced(std::size_t tokens) {
+    produced_ += tokens;
+    producedInText_ += tokens;
+    if (produced_ > kMaxTokensPerCall || producedInText_ > kMaxTokensPerText)
+        throw ExpansionLimit{};
+}
+
 void Preprocessor::expandMacro(Macro& macro, std::size_t argBase, std::size_t argCount, int depth,
                                std::vector<PPToken>& out) {
     if (depth > kMaxExpansionDepth)
@@ -995,10 +998,7 @@ void Preprocessor::expandMacro(Macro& macro, std::size_t argBase, std::size_t ar
     }
     if (pastes)
         paste(replaced);
-    produced_ += replaced.size();
-    producedInText_ += replaced.size();
-    if (produced_ > kMaxTokensPerCall || producedInText_ > kMaxTokensPerText)
-        throw ExpansionLimit{};
+    countProduced(replaced.size());
 
     macro.busy = true;
     struct Release {
@@ -1054,10 +1054,7 @@ void Preprocessor::expandList(TokenRange tokens, int depth, std::vector<PPToken>
             if (given != macro->params.size()) {
                 argRanges_.resize(argBase);
                 reportAtSite(Code::MacroArguments,
-                             "macro `" + std::string(macro->name) + "` takes " +
-                                 std::to_string(macro->params.size()) + " argument" +
-                                 (macro->params.size() == 1 ? "" : "s") + ", given " +
-                                 std::to_string(given));
+                             wrongArgumentCount(macro->name, macro->params.size(), given));
                 out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(i),
                            tokens.begin() + static_cast<std::ptrdiff_t>(next));
                 i = next - 1;

@@ -136,6 +136,9 @@ private:
     void expandMacro(Macro& macro, std::size_t argBase, std::size_t argCount, int depth,
                      std::vector<PPToken>& out);
     void expandList(TokenRange tokens, int depth, std::vector<PPToken>& out);
+    // Counts `tokens` more made for the call and the text; throws ExpansionLimit past either
+    // bound.
+    void countProduced(std::size_t tokens);
     // Carries out each `##` of a replaced macro body, in place.
     void paste(std::vector<PPToken>& tokens);
     PPToken synthetic(std::string_view left, std::string_view right, bool space);

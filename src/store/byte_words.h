@@ -1,8 +1,8 @@
 #pragma once
 
-// Looking at a text eight bytes at a time, for the scans that pass over long runs of bytes
-// they have no use for, and moving the short pieces that lines are made of. Bytes are taken
-// in memory order, the first in the lowest bits.
+// Looking at a text eight or sixteen bytes at a time, for the scans that pass over long runs
+// of bytes they have no use for, and moving the short pieces that lines are made of. Bytes
+// are taken in memory order, the first in the lowest bits.
 
 #include <bit>
 #include <cstddef>
@@ -48,52 +48,42 @@ inline void copyPiece(char* to, const char* from, std::size_t n) {
     }
 }
 
-// One bit for each of the 16 bytes at `at` that is a CR or an LF, the first byte in the
+// One bit for each of the 16 bytes at `at` that is one of `Bytes`, the first byte in the
 // lowest bit.
-inline std::uint32_t lineEnds16(const char* at) {
+template <char... Bytes> std::uint32_t bytesAmong16(const char* at) {
 #if defined(__SSE2__)
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
-                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(ends));
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    __m128i hit = _mm_setzero_si128();
+    ((hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8(Bytes)))), ...);
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(hit));
 #else
     std::uint32_t mask = 0;
-    for (int half = 0; half < 2; ++half) {
-        const std::uint64_t word = byteWord(at + 8 * half);
-        std::uint64_t high = bytesEqual(word, '\n') | bytesEqual(word, '\r');
-        for (; high != 0; high &= high - 1)
-            mask |= 1u << (8 * half + std::countr_zero(high) / 8);
-    }
+    for (int i = 0; i < 16; ++i)
+        mask |= std::uint32_t{((at[i] == Bytes) || ...)} << i;
     return mask;
 #endif
 }
 
-// One bit for each of the 16 bytes at `at` that is zero, the first byte in the lowest bit.
-inline std::uint32_t zeros16(const char* at) {
+// Where the first of `Bytes` in `text` at or after `from` is, or the text's size. Values,
+// strings and lines run for dozens of bytes between the bytes that end them: with SSE2,
+// sixteen are looked at a time.
+template <char... Bytes> std::size_t findAny(std::string_view text, std::size_t from) {
+    const char* const s = text.data();
+    const std::size_t n = text.size();
 #if defined(__SSE2__)
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    return static_cast<std::uint32_t>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
-#else
-    std::uint32_t mask = 0;
-    for (int i = 0; i < 16; ++i)
-        mask |= std::uint32_t{at[i] == 0} << i;
-    return mask;
+    for (; from + 16 <= n; from += 16)
+        if (const std::uint32_t found = bytesAmong16<Bytes...>(s + from))
+            return from + static_cast<std::size_t>(std::countr_zero(found));
 #endif
+    while (from < n && ((s[from] != Bytes) && ...))
+        ++from;
+    return from;
 }
 
 // Where the first CR or LF of `text` at or after `from` is; npos when there is none.
 inline std::size_t findLineEnd(std::string_view text, std::size_t from) {
-    const char* const bytes = text.data();
-    const std::size_t size = text.size();
-    std::size_t i = from;
-    for (; i + 16 <= size; i += 16)
-        if (const std::uint32_t ends = lineEnds16(bytes + i))
-            return i + static_cast<std::size_t>(std::countr_zero(ends));
-    for (; i < size; ++i)
-        if (bytes[i] == '\n' || bytes[i] == '\r')
-            return i;
-    return std::string_view::npos;
+    const std::size_t at = findAny<'\n', '\r'>(text, from);
+    return at == text.size() ? std::string_view::npos : at;
 }
 
 } // namespace quorvex::store

@@ -49,7 +49,7 @@ template <class Run> void forEachKept(const char* p, std::size_t end, Run&& run)
 std::size_t firstWhere(bool zero, const char* bytes, std::size_t at, std::size_t end) {
     const std::uint32_t flip = zero ? 0 : 0xFFFF;
     for (; at + 16 <= end; at += 16)
-        if (const std::uint32_t found = zeros16(bytes + at) ^ flip)
+        if (const std::uint32_t found = bytesAmong16<'\0'>(bytes + at) ^ flip)
             return at + static_cast<std::size_t>(std::countr_zero(found));
     while (at < end && (bytes[at] == 0) != zero)
         ++at;
