@@ -195,12 +195,14 @@ void Preprocessor::report(Code code, std::uint32_t file, std::size_t begin, std:
     const LogicalText& text = *logical_[file];
     const std::uint32_t b = text.physical(begin);
     const std::uint32_t e = std::max(b, text.physical(end));
+    ++reportsMade_;
     reporter_.report(code, {file, b, e - b}, static_cast<std::uint32_t>(out_.text.size()),
                      std::move(message), std::move(help));
 }
 
 void Preprocessor::reportAtSite(Code code, std::string message) {
     ++siteReports_;
+    ++reportsMade_;
     reporter_.report(code, {site_.file, site_.offset, site_.length},
                      static_cast<std::uint32_t>(out_.text.size()), std::move(message));
 }
@@ -223,6 +225,28 @@ void Preprocessor::emitVerbatim(std::uint32_t file, std::size_t begin, std::size
         return;
     }
     emitSpliced(text, file, begin, end);
+}
+
+bool Preprocessor::expandsToRest(std::uint32_t file, int depth, std::size_t begin,
+                                 std::size_t end) {
+    const LogicalText& text = *logical_[file];
+    if (depth != 0 || begin >= end || text.hasSplices() || !conditionals_.empty() ||
+        reportsMade_ != 0)
+        return false;
+    // What went out before makes no token; the parser reads the line ends in it as it
+    // would read those that the rest begins with, so it may be left out when the rest
+    // begins on a new line.
+    const std::string_view before = out_.text.view();
+    if (!std::ranges::all_of(before, isBlankOrLineEnd))
+        return false;
+    const std::string_view rest = text.text().substr(begin, end - begin);
+    const auto lead = std::ranges::find_if_not(rest, isBlankOrLineEnd);
+    if (!before.empty() && std::find(rest.begin(), lead, '\n') == lead)
+        return false;
+    out_.text = TextBuffer::borrowing(rest);
+    out_.segments.clear();
+    out_.segments.push_back({0, file, static_cast<std::uint32_t>(begin), 0, 0, 0});
+    return true;
 }
 
 void Preprocessor::emitSpliced(const LogicalText& text, std::uint32_t file, std::size_t begin,
@@ -437,7 +461,7 @@ void Preprocessor::processFile(std::uint32_t file, int depth) {
         }
         quietFrom = p;
     }
-    if (active())
+    if (active() && !expandsToRest(file, depth, flushFrom, n))
         emitVerbatim(file, flushFrom, n);
     if (depth > 0 && !out_.text.empty() && out_.text.back() != '\n') {
         out_.segments.push_back({static_cast<std::uint32_t>(out_.text.size()), file,
@@ -447,6 +471,7 @@ void Preprocessor::processFile(std::uint32_t file, int depth) {
     while (conditionals_.size() > condBase) {
         const Conditional& c = conditionals_.back();
         const std::uint32_t at = logical_[c.file]->physical(c.offset);
+        ++reportsMade_;
         reporter_.report(Code::DirectiveSyntax, {c.file, at, 1}, c.order,
                          "conditional is never closed with `#endif`",
                          "add `#endif` where it should end");

@@ -60,7 +60,10 @@ enum class ScanClass : std::uint8_t { Plain, Blank, LineEnd, Hash, Name, Quote, 
 
 // Expands a file: comments removed, directives carried out, macros replaced, included
 // files put in place. Directive lines leave their line end behind, so the lines of the
-// expanded text follow those of the file wherever no macro call spans lines.
+// expanded text follow those of the file wherever no macro call spans lines. Where the
+// file ends in a long stretch that expands to itself (a generated text after its #define
+// block), the expanded text may begin with that stretch, read where it lies in the file,
+// the blanks before it left out; the segments map it as they map any copied text.
 class Preprocessor {
 public:
     Preprocessor(SourceFiles& files, Reporter& reporter, FileSource& fileSource,
@@ -144,6 +147,12 @@ private:
     PPToken synthetic(std::string_view left, std::string_view right, bool space);
     void remember(Macro& macro, std::uint32_t file, std::size_t nameEnd, std::size_t end);
     void emitVerbatim(std::uint32_t file, std::size_t begin, std::size_t end);
+    // Makes the expansion the stretch [begin, end) of the checked file where it lies, when
+    // the file runs from there to its end with no macro call, directive or comment, and all
+    // that went out before is blanks and nothing was reported: the text the parser reads is
+    // then the file's own bytes instead of a copy of them. False, changing nothing,
+    // otherwise.
+    bool expandsToRest(std::uint32_t file, int depth, std::size_t begin, std::size_t end);
     void emitSpliced(const LogicalText& text, std::uint32_t file, std::size_t begin,
                      std::size_t end);
     // Bytes copied from `file`, the first of them at `phys` there.
@@ -180,6 +189,7 @@ private:
     Site site_{};
     std::uint64_t definitions_ = 1;  // counts the changes to the macros
     std::size_t siteReports_ = 0;    // reports made in macro calls
+    std::size_t reportsMade_ = 0;    // reports made in the whole run
     std::size_t produced_ = 0;       // tokens made for the current call
     std::size_t producedInText_ = 0; // and for all calls of the text
     std::size_t included_ = 0;       // files read by #include
