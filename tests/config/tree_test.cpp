@@ -300,3 +300,32 @@ TEST(LogicalText, JoinsContinuationsWhereverTheyFallAmongOtherBackslashes) {
     const std::string paths = "model = \\x\\y.p3d;\r\nicon = \"\\a\\\";\n\\ \n";
     EXPECT_EQ(quorvex::config::LogicalText(paths).text().data(), paths.data());
 }
+
+// A file that ends in a long stretch expanding to itself is parsed where it lies; the
+// findings and their places are those of the file either way.
+TEST(Tree, TheRestOfAFileThatExpandsToItselfIsReadWhereItLies) {
+    struct Case {
+        const char* text;
+        bool inPlace;         // the expanded text lies in the file's own bytes
+        const char* findings; // "line:column code", one per finding
+    };
+    const Case cases[] = {
+        {"class A {};\n", true, ""},
+        {"//c\r\n#define X 1\r\n\r\nclass A\r\n{\r\n  b = ;\r\n};\r\n", true, "6:7 syntax"},
+        {"#define X 1\nclass A { b = X; };\n", false, ""},         // a call in the rest
+        {"/* c */ class A {};\n", false, ""},                      // the rest is on the same line
+        {"#bogus\nclass A {};\n", false, "1:1 unknown-directive"}, // something was reported
+        {"class A {};\\\n\n", false, ""},                          // a continuation in the file
+    };
+    for (const Case& c : cases) {
+        const Document doc = quorvex::config::parseText(c.text, "config.cpp");
+        const std::string_view file = doc.file(0).text();
+        const char* at = doc.expanded().data();
+        EXPECT_EQ(at >= file.data() && at < file.data() + file.size(), c.inPlace) << c.text;
+        std::string findings;
+        for (const auto& d : doc.diagnostics())
+            findings += (findings.empty() ? "" : ", ") + std::to_string(d.line) + ":" +
+                        std::to_string(d.column) + " " + std::string(d.codeName());
+        EXPECT_EQ(findings, c.findings) << c.text;
+    }
+}
