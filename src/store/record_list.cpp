@@ -47,6 +47,15 @@ template <class Run> void forEachKept(const char* p, std::size_t end, Run&& run)
 // The first byte from `at` on that is (`zero`) or is not zero, or `end`: sixteen bytes at a
 // time, as padding and the text of fields both come in runs.
 std::size_t firstWhere(bool zero, const char* bytes, std::size_t at, std::size_t end) {
+    // The padding of a field runs for hundreds of bytes: it is passed over 64 at a time.
+    if (!zero)
+        for (; at + 64 <= end; at += 64) {
+            std::uint64_t any = 0;
+            for (std::size_t w = 0; w < 64; w += 8)
+                any |= byteWord(bytes + at + w);
+            if (any != 0)
+                break;
+        }
     const std::uint32_t flip = zero ? 0 : 0xFFFF;
     for (; at + 16 <= end; at += 16)
         if (const std::uint32_t found = bytesAmong16<'\0'>(bytes + at) ^ flip)
