@@ -9,6 +9,7 @@
 #include "store/text_file.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <span>
@@ -64,8 +65,11 @@ private:
     bool done_ = false;
 };
 
-// Takes the lines of a text as they are written and compares each, piece by piece, with
-// the next line of an expected text, keeping none of them.
+// Takes the lines of a text as they are written and compares them, piece by piece, with
+// the bytes of an expected text where they stand, keeping none of them. A line matches
+// when its pieces are the bytes there and a line end (CR LF, LF or CR) or the end of the
+// text follows; the pieces come from the text's own lines, so they hold no line end, and
+// the lines are not looked for a second time.
 class SameLines : public store::LineSink {
 public:
     explicit SameLines(std::string_view expected) : expected_(expected) {}
@@ -73,26 +77,36 @@ public:
     using store::LineSink::line;
     void line(std::string_view text) override { line(std::span(&text, 1)); }
     void line(std::span<const std::string_view> pieces) override {
-        if (!same_ || expected_.done()) {
+        if (!same_ || at_ >= expected_.size()) {
             same_ = false;
             return;
         }
-        std::string_view rest = expected_.peek();
-        expected_.skip();
+        std::size_t at = at_;
         for (const std::string_view piece : pieces) {
-            if (!rest.starts_with(piece)) {
+            if (piece.size() > expected_.size() - at ||
+                std::memcmp(expected_.data() + at, piece.data(), piece.size()) != 0) {
                 same_ = false;
                 return;
             }
-            rest.remove_prefix(piece.size());
+            at += piece.size();
         }
-        same_ = rest.empty();
+        if (at < expected_.size()) {
+            const bool crLf =
+                expected_[at] == '\r' && at + 1 < expected_.size() && expected_[at + 1] == '\n';
+            if (!crLf && expected_[at] != '\r' && expected_[at] != '\n') {
+                same_ = false;
+                return;
+            }
+            at += crLf ? 2 : 1;
+        }
+        at_ = at;
     }
     // Whether every expected line came, and nothing else.
-    bool allSame() const { return same_ && expected_.done(); }
+    bool allSame() const { return same_ && at_ >= expected_.size(); }
 
 private:
-    LineCursor expected_;
+    std::string_view expected_;
+    std::size_t at_ = 0; // where the next expected line starts
     bool same_ = true;
 };
 
