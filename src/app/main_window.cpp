@@ -2,6 +2,7 @@
 
 #include "about_window.h"
 #include "accessible_names.h"
+#include "client_area.h"
 #include "header_clock.h"
 #include "line_boxes.h"
 #include "preview_memo.h"
@@ -92,7 +93,7 @@ TForm1::TForm1(Services& services, QWidget* parent)
       paths_(storePath(QDir::currentPath())) {
     // The window's type first, so that each control starts with it instead of taking it
     // over once every page is built.
-    setFont(pixelFont(QStringLiteral("Lucida Console"), 13));
+    setFont(windowFont());
     ui_->setupUi(this);
     auto* sounds = new editors::SoundsPage(ui_->SoundsPanel, services_, paths_);
     auto* music = new editors::MusicPage(ui_->MusicPanel, services_, paths_);
@@ -180,11 +181,6 @@ void TForm1::setUpLook() {
         bevel->setFrameShape(QFrame::NoFrame);
         bevel->setStyleSheet(QStringLiteral("border: none; border-bottom: 2px groove #a0a0a0;"));
     }
-
-    QPalette gray = palette();
-    gray.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    ui_->ClientArea->setPalette(gray);
-    ui_->ClientArea->setAutoFillBackground(true);
 
     ui_->LoadConfigFile1->setIcon(editors::styleIcon(QStyle::SP_FileIcon));
     ui_->SaveConfigFile2->setIcon(editors::styleIcon(QStyle::SP_DialogSaveButton));

@@ -100,7 +100,7 @@ void connectHandlers(Page* page, Dialogs& dialogs,
 } // namespace
 
 AmmoPage::AmmoPage(QWidget* panel, Dialogs& dialogs, const store::WorkingPaths& paths)
-    : AmmoPage(setUpForm<Ui::AmmoPanel>(panel), panel, dialogs, paths) {}
+    : AmmoPage(setUpForm<Ui::AmmoPanel>(panel, kAttributePageBackground), panel, dialogs, paths) {}
 
 AmmoPage::AmmoPage(std::unique_ptr<Ui::AmmoPanel> ui, QWidget* panel, Dialogs& dialogs,
                    const store::WorkingPaths& paths)
@@ -136,7 +136,7 @@ void AmmoPage::BitBtn5Click() {
 }
 
 WeaponPage::WeaponPage(QWidget* panel, Dialogs& dialogs, const store::WorkingPaths& paths)
-    : WeaponPage(setUpForm<Ui::WeaponsPanel>(panel), panel, dialogs, paths) {}
+    : WeaponPage(setUpForm<Ui::WeaponsPanel>(panel, kAttributePageBackground), panel, dialogs, paths) {}
 
 WeaponPage::WeaponPage(std::unique_ptr<Ui::WeaponsPanel> ui, QWidget* panel, Dialogs& dialogs,
                        const store::WorkingPaths& paths)
