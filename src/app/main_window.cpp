@@ -29,6 +29,7 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QResource>
 #include <QStatusBar>
@@ -80,6 +81,25 @@ QPixmap storedPicture(const QString& name) {
                         header[1], 3 * header[0], QImage::Format_RGB888);
     return QPixmap::fromImage(pixels);
 }
+
+// Draws each frame it watches as a bevel: a 2-pixel groove along its bottom, the line's
+// color above and its light side below. Drawn here rather than through a style sheet, which
+// would give every bevel a style of its own to build and to paint through.
+class BottomGroove : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint)
+            return false;
+        auto* bevel = static_cast<QWidget*>(watched);
+        const QColor line(0xA0, 0xA0, 0xA0);
+        QPainter painter(bevel);
+        painter.fillRect(0, bevel->height() - 2, bevel->width(), 1, line);
+        painter.fillRect(0, bevel->height() - 1, bevel->width(), 1, line.lighter());
+        return true;
+    }
+};
 
 QFont pixelFont(const QString& family, int pixels) {
     QFont font(family);
@@ -176,10 +196,11 @@ void TForm1::setUpLook() {
     ui_->Memo2->setFont(pixelFont(QStringLiteral("Lucida Console"), 12));
     ui_->Memo2->document()->setDocumentMargin(1);
     // Bevels draw their line along the bottom of their frame.
+    auto* groove = new BottomGroove(this);
     for (QFrame* bevel : {ui_->Bevel1, ui_->Bevel2, ui_->Bevel3, ui_->Bevel4, ui_->Bevel5,
                           ui_->Bevel9, ui_->Bevel7}) {
         bevel->setFrameShape(QFrame::NoFrame);
-        bevel->setStyleSheet(QStringLiteral("border: none; border-bottom: 2px groove #a0a0a0;"));
+        bevel->installEventFilter(groove);
     }
 
     ui_->LoadConfigFile1->setIcon(editors::styleIcon(QStyle::SP_FileIcon));
