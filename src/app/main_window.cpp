@@ -15,6 +15,7 @@
 #include "editors/action_guard.h"
 #include "editors/ammo_weapon_pages.h"
 #include "editors/entry_page.h"
+#include "editors/groove_bevel.h"
 #include "editors/list_box.h"
 #include "editors/model_page.h"
 #include "editors/sound_pages.h"
@@ -29,7 +30,6 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
 #include <QResource>
 #include <QStatusBar>
@@ -81,25 +81,6 @@ QPixmap storedPicture(const QString& name) {
                         header[1], 3 * header[0], QImage::Format_RGB888);
     return QPixmap::fromImage(pixels);
 }
-
-// Draws each frame it watches as a bevel: a 2-pixel groove along its bottom, the line's
-// color above and its light side below. Drawn here rather than through a style sheet, which
-// would give every bevel a style of its own to build and to paint through.
-class BottomGroove : public QObject {
-public:
-    using QObject::QObject;
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Paint)
-            return false;
-        auto* bevel = static_cast<QWidget*>(watched);
-        const QColor line(0xA0, 0xA0, 0xA0);
-        QPainter painter(bevel);
-        painter.fillRect(0, bevel->height() - 2, bevel->width(), 1, line);
-        painter.fillRect(0, bevel->height() - 1, bevel->width(), 1, line.lighter());
-        return true;
-    }
-};
 
 QFont pixelFont(const QString& family, int pixels) {
     QFont font(family);
@@ -196,12 +177,9 @@ void TForm1::setUpLook() {
     ui_->Memo2->setFont(pixelFont(QStringLiteral("Lucida Console"), 12));
     ui_->Memo2->document()->setDocumentMargin(1);
     // Bevels draw their line along the bottom of their frame.
-    auto* groove = new BottomGroove(this);
     for (QFrame* bevel : {ui_->Bevel1, ui_->Bevel2, ui_->Bevel3, ui_->Bevel4, ui_->Bevel5,
-                          ui_->Bevel9, ui_->Bevel7}) {
-        bevel->setFrameShape(QFrame::NoFrame);
-        bevel->installEventFilter(groove);
-    }
+                          ui_->Bevel9, ui_->Bevel7})
+        editors::drawAsGroove(bevel);
 
     ui_->LoadConfigFile1->setIcon(editors::styleIcon(QStyle::SP_FileIcon));
     ui_->SaveConfigFile2->setIcon(editors::styleIcon(QStyle::SP_DialogSaveButton));
