@@ -138,7 +138,8 @@ void AmmoPage::BitBtn5Click() {
 }
 
 WeaponPage::WeaponPage(QWidget* panel, Dialogs& dialogs, const store::WorkingPaths& paths)
-    : WeaponPage(setUpForm<Ui::WeaponsPanel>(panel, kAttributePageBackground), panel, dialogs, paths) {}
+    : WeaponPage(setUpForm<Ui::WeaponsPanel>(panel, kAttributePageBackground), panel, dialogs,
+                 paths) {}
 
 WeaponPage::WeaponPage(std::unique_ptr<Ui::WeaponsPanel> ui, QWidget* panel, Dialogs& dialogs,
                        const store::WorkingPaths& paths)

@@ -49,9 +49,9 @@ void AttributeEditor::mark(QListWidgetItem& item, const AttributeBinding& bindin
     const QString about = description(binding);
     // The value is the user's text: shown as typed, never read as markup.
     item.setToolTip(value.isEmpty() ? about
-                                     : Qt::convertFromPlainText(QStringLiteral("Value: ") + value +
-                                                                    QStringLiteral("\n\n") + about,
-                                                                Qt::WhiteSpaceNormal));
+                                    : Qt::convertFromPlainText(QStringLiteral("Value: ") + value +
+                                                                   QStringLiteral("\n\n") + about,
+                                                               Qt::WhiteSpaceNormal));
 }
 
 QString AttributeEditor::description(const AttributeBinding& binding) const {

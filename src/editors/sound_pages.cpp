@@ -48,7 +48,8 @@ BoxEntryPageSetup musicSetup(Ui::MusicPanel& ui, const store::WorkingPaths& path
 
 // The sound page has a light background of its own.
 SoundsPage::SoundsPage(QWidget* panel, Dialogs& dialogs, const store::WorkingPaths& paths)
-    : SoundsPage(setUpForm<Ui::SoundsPanel>(panel, QColor(0xF4, 0xF4, 0xF4)), panel, dialogs, paths) {}
+    : SoundsPage(setUpForm<Ui::SoundsPanel>(panel, QColor(0xF4, 0xF4, 0xF4)), panel, dialogs,
+                 paths) {}
 
 SoundsPage::SoundsPage(std::unique_ptr<Ui::SoundsPanel> ui, QWidget* panel, Dialogs& dialogs,
                        const store::WorkingPaths& paths)

@@ -47,7 +47,8 @@ std::array<QLineEdit*, 5> handlerBoxes(const Ui::VehiclePanel& ui) {
 } // namespace
 
 VehiclePage::VehiclePage(QWidget* panel, Dialogs& dialogs, const store::WorkingPaths& paths)
-    : VehiclePage(setUpForm<Ui::VehiclePanel>(panel, kAttributePageBackground), panel, dialogs, paths) {}
+    : VehiclePage(setUpForm<Ui::VehiclePanel>(panel, kAttributePageBackground), panel, dialogs,
+                  paths) {}
 
 VehiclePage::VehiclePage(std::unique_ptr<Ui::VehiclePanel> ui, QWidget* panel, Dialogs& dialogs,
                          const store::WorkingPaths& paths)
