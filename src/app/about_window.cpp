@@ -1,5 +1,6 @@
 #include "about_window.h"
 
+#include "client_area.h"
 #include "ui_about_window.h"
 
 #include <QGuiApplication>
@@ -10,10 +11,9 @@ namespace quorvex::app {
 TForm2::TForm2(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       ui_(std::make_unique<Ui::TForm2>()) {
+    // The type first, so that each control starts with it.
+    setFont(windowFont());
     ui_->setupUi(this);
-    QFont font(QStringLiteral("Lucida Console"));
-    font.setPixelSize(13);
-    setFont(font);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);

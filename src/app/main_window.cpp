@@ -2,6 +2,7 @@
 
 #include "about_window.h"
 #include "accessible_names.h"
+#include "client_area.h"
 #include "header_clock.h"
 #include "line_boxes.h"
 #include "preview_memo.h"
@@ -14,6 +15,7 @@
 #include "editors/action_guard.h"
 #include "editors/ammo_weapon_pages.h"
 #include "editors/entry_page.h"
+#include "editors/groove_bevel.h"
 #include "editors/list_box.h"
 #include "editors/model_page.h"
 #include "editors/sound_pages.h"
@@ -92,7 +94,7 @@ TForm1::TForm1(Services& services, QWidget* parent)
       paths_(storePath(QDir::currentPath())) {
     // The window's type first, so that each control starts with it instead of taking it
     // over once every page is built.
-    setFont(pixelFont(QStringLiteral("Lucida Console"), 13));
+    setFont(windowFont());
     ui_->setupUi(this);
     auto* sounds = new editors::SoundsPage(ui_->SoundsPanel, services_, paths_);
     auto* music = new editors::MusicPage(ui_->MusicPanel, services_, paths_);
@@ -176,15 +178,8 @@ void TForm1::setUpLook() {
     ui_->Memo2->document()->setDocumentMargin(1);
     // Bevels draw their line along the bottom of their frame.
     for (QFrame* bevel : {ui_->Bevel1, ui_->Bevel2, ui_->Bevel3, ui_->Bevel4, ui_->Bevel5,
-                          ui_->Bevel9, ui_->Bevel7}) {
-        bevel->setFrameShape(QFrame::NoFrame);
-        bevel->setStyleSheet(QStringLiteral("border: none; border-bottom: 2px groove #a0a0a0;"));
-    }
-
-    QPalette gray = palette();
-    gray.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    ui_->ClientArea->setPalette(gray);
-    ui_->ClientArea->setAutoFillBackground(true);
+                          ui_->Bevel9, ui_->Bevel7})
+        editors::drawAsGroove(bevel);
 
     ui_->LoadConfigFile1->setIcon(editors::styleIcon(QStyle::SP_FileIcon));
     ui_->SaveConfigFile2->setIcon(editors::styleIcon(QStyle::SP_DialogSaveButton));

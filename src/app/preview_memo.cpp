@@ -188,9 +188,15 @@ void PreviewMemo::measureWidestLine() {
 
 void PreviewMemo::updateScrollBars() {
     QScrollBar* v = verticalScrollBar();
-    const int rows = visibleLines();
-    v->setRange(0, static_cast<int>(std::max<qsizetype>(0, lineCount() - rows)));
-    v->setPageStep(rows);
+    // With no line there is nothing to scroll through, and the rows in view, which need the
+    // font's measures, wait for a text: an empty memo loads no font.
+    if (lineCount() == 0) {
+        v->setRange(0, 0);
+    } else {
+        const int rows = visibleLines();
+        v->setRange(0, static_cast<int>(std::max<qsizetype>(0, lineCount() - rows)));
+        v->setPageStep(rows);
+    }
     QScrollBar* h = horizontalScrollBar();
     const int contentWidth = static_cast<int>(std::ceil(widestLine_)) + 2 * kMargin + 1;
     h->setRange(0, std::max(0, contentWidth - viewport()->width()));
@@ -210,6 +216,8 @@ void PreviewMemo::layOut(QTextLayout& layout, const QString& text) const {
 }
 
 void PreviewMemo::paintEvent(QPaintEvent*) {
+    if (lineCount() == 0)
+        return;
     QPainter painter(viewport());
     const int height = lineHeight();
     const qsizetype first = verticalScrollBar()->value();

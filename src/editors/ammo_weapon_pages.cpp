@@ -1,6 +1,7 @@
 #include "ammo_weapon_pages.h"
 
 #include "action_guard.h"
+#include "groove_bevel.h"
 #include "list_box.h"
 #include "panel_form.h"
 #include "ui_ammo_panel.h"
@@ -100,11 +101,12 @@ void connectHandlers(Page* page, Dialogs& dialogs,
 } // namespace
 
 AmmoPage::AmmoPage(QWidget* panel, Dialogs& dialogs, const store::WorkingPaths& paths)
-    : AmmoPage(setUpForm<Ui::AmmoPanel>(panel), panel, dialogs, paths) {}
+    : AmmoPage(setUpForm<Ui::AmmoPanel>(panel, kAttributePageBackground), panel, dialogs, paths) {}
 
 AmmoPage::AmmoPage(std::unique_ptr<Ui::AmmoPanel> ui, QWidget* panel, Dialogs& dialogs,
                    const store::WorkingPaths& paths)
     : AttributeEntryPage(dialogs, ammoSetup(panel, *ui, paths)), ui_(std::move(ui)) {
+    drawAsGroove(ui_->Bevel11);
     connectHandlers<AmmoPage>(
         this, dialogs,
         {{ui_->Button10, &AmmoPage::Button10Click},
@@ -136,11 +138,13 @@ void AmmoPage::BitBtn5Click() {
 }
 
 WeaponPage::WeaponPage(QWidget* panel, Dialogs& dialogs, const store::WorkingPaths& paths)
-    : WeaponPage(setUpForm<Ui::WeaponsPanel>(panel), panel, dialogs, paths) {}
+    : WeaponPage(setUpForm<Ui::WeaponsPanel>(panel, kAttributePageBackground), panel, dialogs,
+                 paths) {}
 
 WeaponPage::WeaponPage(std::unique_ptr<Ui::WeaponsPanel> ui, QWidget* panel, Dialogs& dialogs,
                        const store::WorkingPaths& paths)
     : AttributeEntryPage(dialogs, weaponSetup(panel, *ui, paths)), ui_(std::move(ui)) {
+    drawAsGroove(ui_->Bevel10);
     connectHandlers<WeaponPage>(
         this, dialogs,
         {{ui_->Button7, &WeaponPage::Button7Click},

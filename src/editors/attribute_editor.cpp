@@ -13,9 +13,13 @@ namespace quorvex::editors {
 AttributeEditor::AttributeEditor(Dialogs& dialogs, EntryList& entries, AttributeEditorSetup setup)
     : dialogs_(dialogs), entries_(entries), setup_(std::move(setup)) {
     setup_.list->setAccessibleName(QStringLiteral("Attributes"));
-    for (const auto& binding : setup_.bindings)
-        new QListWidgetItem(fromBytes(binding.item), setup_.list);
-    clearMarks(); // each item's tooltip: its description
+    // Each item is unmarked (its tooltip: its description) before it joins the list, which
+    // then takes it in one step.
+    for (const auto& binding : setup_.bindings) {
+        auto* item = new QListWidgetItem(fromBytes(binding.item));
+        mark(*item, binding, QString());
+        setup_.list->addItem(item);
+    }
     // Whatever leaves no entry selected (Add, Delete, New Config File) takes the marks.
     QObject::connect(entries_.list(), &QListWidget::itemSelectionChanged, setup_.list, [this] {
         if (entries_.selected() < 0)
@@ -34,16 +38,20 @@ void AttributeEditor::clearMarks() const {
 }
 
 void AttributeEditor::markRow(std::size_t row, const QString& value) const {
-    QListWidgetItem* item = setup_.list->item(static_cast<int>(row));
-    QFont font = item->font();
+    mark(*setup_.list->item(static_cast<int>(row)), setup_.bindings[row], value);
+}
+
+void AttributeEditor::mark(QListWidgetItem& item, const AttributeBinding& binding,
+                           const QString& value) const {
+    QFont font = item.font();
     font.setBold(!value.isEmpty());
-    item->setFont(font);
-    const QString about = description(setup_.bindings[row]);
+    item.setFont(font);
+    const QString about = description(binding);
     // The value is the user's text: shown as typed, never read as markup.
-    item->setToolTip(value.isEmpty() ? about
-                                     : Qt::convertFromPlainText(QStringLiteral("Value: ") + value +
-                                                                    QStringLiteral("\n\n") + about,
-                                                                Qt::WhiteSpaceNormal));
+    item.setToolTip(value.isEmpty() ? about
+                                    : Qt::convertFromPlainText(QStringLiteral("Value: ") + value +
+                                                                   QStringLiteral("\n\n") + about,
+                                                               Qt::WhiteSpaceNormal));
 }
 
 QString AttributeEditor::description(const AttributeBinding& binding) const {

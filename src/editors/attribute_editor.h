@@ -12,6 +12,7 @@
 
 class QLabel;
 class QLineEdit;
+class QListWidgetItem;
 
 namespace quorvex::editors {
 
@@ -68,6 +69,8 @@ private:
     QString description(const AttributeBinding& binding) const;
     // Row `row` bold when `value` is not empty, its tooltip the value and the description.
     void markRow(std::size_t row, const QString& value) const;
+    // The same on `item`, the item of `binding`, in the list or not yet.
+    void mark(QListWidgetItem& item, const AttributeBinding& binding, const QString& value) const;
     // The picked row, which must be the one the attribute label names; throws
     // SelectionOutOfStep when the list and the label disagree.
     int shownAttribute() const;

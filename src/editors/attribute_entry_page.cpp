@@ -18,7 +18,6 @@ AttributeEntryPage::AttributeEntryPage(Dialogs& dialogs, AttributeEntryPageSetup
       attributes_(dialogs, entries_, setup_.attributes) {
     QWidget* panel = setup_.panel;
     setParent(panel);
-    fillBackground(panel, Qt::white);
     makeOkButton(panel, setup_.saveValueButton);
 }
 

@@ -46,15 +46,15 @@ BoxEntryPageSetup musicSetup(Ui::MusicPanel& ui, const store::WorkingPaths& path
 }
 } // namespace
 
+// The sound page has a light background of its own.
 SoundsPage::SoundsPage(QWidget* panel, Dialogs& dialogs, const store::WorkingPaths& paths)
-    : SoundsPage(setUpForm<Ui::SoundsPanel>(panel), panel, dialogs, paths) {}
+    : SoundsPage(setUpForm<Ui::SoundsPanel>(panel, QColor(0xF4, 0xF4, 0xF4)), panel, dialogs,
+                 paths) {}
 
 SoundsPage::SoundsPage(std::unique_ptr<Ui::SoundsPanel> ui, QWidget* panel, Dialogs& dialogs,
                        const store::WorkingPaths& paths)
     : BoxEntryPage(dialogs, soundsSetup(*ui, paths)), ui_(std::move(ui)) {
     setParent(panel);
-    // The sound page has a light background of its own.
-    fillBackground(panel, QColor(0xF4, 0xF4, 0xF4));
     for (const auto& [button, handler] : {std::pair{ui_->Button1, &SoundsPage::Button1Click},
                                           std::pair{ui_->Button2, &SoundsPage::Button2Click},
                                           std::pair{ui_->Button3, &SoundsPage::Button3Click}})

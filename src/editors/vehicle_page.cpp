@@ -47,7 +47,8 @@ std::array<QLineEdit*, 5> handlerBoxes(const Ui::VehiclePanel& ui) {
 } // namespace
 
 VehiclePage::VehiclePage(QWidget* panel, Dialogs& dialogs, const store::WorkingPaths& paths)
-    : VehiclePage(setUpForm<Ui::VehiclePanel>(panel), panel, dialogs, paths) {}
+    : VehiclePage(setUpForm<Ui::VehiclePanel>(panel, kAttributePageBackground), panel, dialogs,
+                  paths) {}
 
 VehiclePage::VehiclePage(std::unique_ptr<Ui::VehiclePanel> ui, QWidget* panel, Dialogs& dialogs,
                          const store::WorkingPaths& paths)
@@ -55,7 +56,6 @@ VehiclePage::VehiclePage(std::unique_ptr<Ui::VehiclePanel> ui, QWidget* panel, D
       vehicles_(ui_->ListBox7, paths.recordFile(store::WorkingFile::Vehicles), entriesChanged()),
       types_(ui_->ComboBox3, kVehicleTypes), attributes_(dialogs, vehicles_, attributeSetup(*ui_)) {
     setParent(panel);
-    fillBackground(panel, Qt::white);
 
     for (const auto& [button, handler] : {std::pair{ui_->Button13, &VehiclePage::Button13Click},
                                           std::pair{ui_->Button14, &VehiclePage::Button14Click},
