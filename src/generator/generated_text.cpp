@@ -135,7 +135,7 @@ LineOrigins findLineOrigins(const GenerationInput& input, const EntryStarts& sta
 
 GeneratedText::GeneratedText(store::LineSink& out, LineOrigins* origins,
                              std::span<const std::uint32_t> wanted)
-    : out_(out), origins_(origins), wanted_(wanted) {}
+    : out_(out), room_(out.lineRoom()), origins_(origins), wanted_(wanted) {}
 
 GeneratedText& GeneratedText::of(store::LineSink& sink, std::optional<GeneratedText>& own) {
     if (auto* text = dynamic_cast<GeneratedText*>(&sink))

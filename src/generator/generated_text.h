@@ -11,6 +11,7 @@
 #include "store/text_file.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -72,12 +73,17 @@ public:
     static GeneratedText& of(store::LineSink& sink, std::optional<GeneratedText>& own);
 
     using store::LineSink::line;
-    void line(std::string_view text) override {
-        out_.line(text);
-        passed();
+    void line(std::string_view text) override { line(std::span(&text, 1)); }
+    void line(std::initializer_list<std::string_view> pieces) {
+        line(std::span(pieces.begin(), pieces.size()));
     }
+    // Inline, as every line of a run passes here: a sink that lends its room gets the line
+    // put there at once.
     void line(std::span<const std::string_view> pieces) override {
-        out_.line(pieces);
+        if (room_)
+            store::putLine(room_->room(store::lineBytes(pieces)), pieces);
+        else
+            out_.line(pieces);
         passed();
     }
 
@@ -123,6 +129,7 @@ private:
     void mark(std::size_t field, std::optional<std::size_t> alsoField);
 
     store::LineSink& out_;
+    store::ByteRoom* room_; // out_'s, when it lends one
     LineOrigins* origins_;
     std::span<const std::uint32_t> wanted_; // the lines still to note, ascending
     std::uint32_t lines_ = 0;
