@@ -67,14 +67,22 @@ TEST(TextFileWriter, WritesLinesWithCrLf) {
     EXPECT_EQ(readTextLines(path), (std::vector<std::string>{"class X", ""}));
 }
 
+namespace {
+// `length` letters that do not repeat in step with the lengths of the pieces cut from them.
+std::string letters(std::size_t length) {
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i)
+        text += static_cast<char>('A' + i % 53);
+    return text;
+}
+} // namespace
+
 // Lines made of pieces of every length up to past the short ones, and a line longer than
 // the writer's block, arrive byte for byte and in order.
 TEST(TextFileWriter, PiecesOfAnyLengthArriveWhole) {
     TempDir dir;
     const std::string path = dir.file("Temporary.cpp");
-    std::string source;
-    for (int i = 0; i < 300'000; ++i)
-        source += static_cast<char>('A' + i % 53);
+    const std::string source = letters(300'000);
     std::string expected;
     TextFileWriter out(path);
     for (std::size_t n = 0; n <= 40; ++n) {
@@ -95,9 +103,7 @@ TEST(TextFileWriter, PiecesOfAnyLengthArriveWhole) {
 TEST(TextFileWriter, LeavesTheTextItWritesInTheCopy) {
     TempDir dir;
     const std::string path = dir.file("Temporary.cpp");
-    std::string source;
-    for (int i = 0; i < 100'000; ++i)
-        source += static_cast<char>('A' + i % 53);
+    const std::string source = letters(100'000);
     const auto made = [&](std::size_t lines) {
         std::string text;
         for (std::size_t i = 0; i < lines; ++i)
