@@ -87,6 +87,12 @@ public:
         passed();
     }
 
+    // The sink's room, for a writer that puts whole lines there itself (CR LF after each,
+    // none of them marked) and then says how many with linesPut(); none when the lines must
+    // come one at a time: the sink lends no room, or the lines' sources are noted.
+    store::ByteRoom* roomForLines() const { return origins_ ? nullptr : room_; }
+    void linesPut(std::uint32_t count) { lines_ += count; }
+
     // Passes on `count` lines written elsewhere, as `text` (CR LF after each), with where
     // their entries began among them: a section that holds its entries back until its
     // heading is written.
