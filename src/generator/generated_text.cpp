@@ -149,8 +149,7 @@ void GeneratedText::passHeld(std::string_view text, std::uint32_t count,
         for (std::size_t s = 0; s < kSectionCount; ++s)
             for (const std::uint32_t start : starts[s])
                 (*starts_)[s].push_back(lines_ + start);
-    out_.lines(text);
-    lines_ += count;
+    madeLines(text, count);
 }
 
 void GeneratedText::noteMarked() {

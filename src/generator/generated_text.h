@@ -93,6 +93,12 @@ public:
     store::ByteRoom* roomForLines() const { return origins_ ? nullptr : room_; }
     void linesPut(std::uint32_t count) { lines_ += count; }
 
+    // Passes on `count` whole lines made already, `text` (CR LF after each), none of them
+    // marked, in one piece.
+    void madeLines(std::string_view text, std::uint32_t count) {
+        out_.lines(text);
+        lines_ += count;
+    }
     // Passes on `count` lines written elsewhere, as `text` (CR LF after each), with where
     // their entries began among them: a section that holds its entries back until its
     // heading is written.

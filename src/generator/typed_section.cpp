@@ -2,6 +2,8 @@
 
 #include "store/file_layer.h"
 
+#include <cstring>
+
 namespace quorvex::generator {
 
 HeldLines::HeldLines(std::size_t most)
@@ -22,6 +24,11 @@ void HeldLines::line(std::string_view text) {
 
 void HeldLines::line(std::span<const std::string_view> pieces) {
     store::putLine(room(store::lineBytes(pieces)), pieces);
+}
+
+void HeldLines::lines(std::string_view text) {
+    if (!text.empty())
+        std::memcpy(room(text.size()), text.data(), text.size());
 }
 
 char* HeldLines::more(std::size_t length) {

@@ -29,6 +29,7 @@ public:
     using store::LineSink::line;
     void line(std::string_view text) override;
     void line(std::span<const std::string_view> pieces) override;
+    void lines(std::string_view text) override;
     store::ByteRoom* lineRoom() override { return this; }
     bool full() const { return full_; }
     std::string_view text() const { return {room_, static_cast<std::size_t>(at_ - room_)}; }
