@@ -160,11 +160,7 @@ void GeneratedText::noteMarked() {
     next_.reset();
 }
 
-void GeneratedText::beginEntry(Section section, std::string_view name) {
-    const auto s = static_cast<std::size_t>(section);
-    if (section_ == section)
-        ++entries_[s];
-    section_ = section;
+void GeneratedText::noteEntry(std::size_t s, std::string_view name) {
     if (starts_)
         (*starts_)[s].push_back(lines_);
     if (!again_.empty()) {

@@ -117,8 +117,16 @@ public:
     // line numbers from the whole text.
     void writeAgain(std::span<const EntryAgain> entries) { again_ = entries; }
 
-    // The entry whose lines follow: its section, its name, and its position.
-    void beginEntry(Section section, std::string_view name);
+    // The entry whose lines follow: its section, its name, and its position. Inline, as
+    // every entry of a run begins here; noting it costs only when something is noted.
+    void beginEntry(Section section, std::string_view name) {
+        const auto s = static_cast<std::size_t>(section);
+        if (section_ == section)
+            ++entries_[s];
+        section_ = section;
+        if (starts_ || !again_.empty() || origins_)
+            noteEntry(s, name);
+    }
     // The next line holds `field` of the current entry (and `alsoField`).
     GeneratedText& from(std::size_t field, std::optional<std::size_t> alsoField = std::nullopt) {
         if (origins_)
@@ -138,6 +146,9 @@ private:
             noteMarked();
     }
     void noteMarked();
+    // Notes where entry `section` begins, takes its place when it is written again, and
+    // keeps its name while noting.
+    void noteEntry(std::size_t section, std::string_view name);
     void mark(std::size_t field, std::optional<std::size_t> alsoField);
 
     store::LineSink& out_;
