@@ -23,7 +23,7 @@ inline void writeProperty(GeneratedText& out, const PropertyLine& line, const Li
 
 // The property lines of one table, written for record after record: each line's fixed
 // text is put together once for the section, and each line is marked with the field it holds.
-// Where the text lends its room and notes no sources, an entry's lines are put there at once.
+// Where the text lends its room and notes no sources, the lines are put straight there.
 class PropertyLines {
 public:
     enum class Empty { Skipped, Written };
