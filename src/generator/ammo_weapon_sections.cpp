@@ -11,7 +11,9 @@
 #include "typed_section.h"
 
 #include <bitset>
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace quorvex::generator {
@@ -22,12 +24,28 @@ constexpr std::size_t kAmmoType = store::ammo_field::kEntryType;
 constexpr std::size_t kWeaponName = store::weapon_field::kEntryName;
 constexpr std::size_t kWeaponType = store::weapon_field::kEntryType;
 
-void writeAmmo(const store::Record& r, const PropertyLines& properties, GeneratedText& out) {
+// The lines written before every entry: an empty line, the base list and an empty line,
+// made once for the section.
+struct AmmoBaseLines {
+    std::string text;
+    std::uint32_t count = 0;
+
+    AmmoBaseLines() {
+        const auto add = [this](std::string_view line) {
+            text.append(line).append(store::kLineEnd);
+            ++count;
+        };
+        add("");
+        for (std::string_view line : kAmmoBaseList)
+            add(line);
+        add("");
+    }
+};
+
+void writeAmmo(const store::Record& r, const AmmoBaseLines& before, const PropertyLines& properties,
+               GeneratedText& out) {
     out.beginEntry(Section::Ammo, r.text(kAmmoName));
-    out.line("");
-    for (std::string_view line : kAmmoBaseList)
-        out.line(line);
-    out.line("");
+    out.madeLines(before.text, before.count);
     const int type = entryTypeNumber(r.text(kAmmoType));
     if (type >= 0 && static_cast<std::size_t>(type) < kAmmoHeading.bases.size())
         out.from(kAmmoName).line(
@@ -51,8 +69,9 @@ void writeCfgAmmo(const RecordSource& records, store::LineSink& sink) {
     GeneratedText& out = GeneratedText::of(sink, own);
     for (std::string_view line : kAmmoOpening)
         out.line(line);
+    const AmmoBaseLines before;
     const PropertyLines properties(kPropertyIndent, kAmmoLines, PropertyLines::Empty::Skipped);
-    records([&](const store::Record& r) { writeAmmo(r, properties, out); });
+    records([&](const store::Record& r) { writeAmmo(r, before, properties, out); });
     out.line(kSectionClose);
     out.line("");
 }

@@ -135,7 +135,7 @@ LineOrigins findLineOrigins(const GenerationInput& input, const EntryStarts& sta
 
 GeneratedText::GeneratedText(store::LineSink& out, LineOrigins* origins,
                              std::span<const std::uint32_t> wanted)
-    : out_(out), origins_(origins), wanted_(wanted) {}
+    : out_(out), room_(out.lineRoom()), origins_(origins), wanted_(wanted) {}
 
 GeneratedText& GeneratedText::of(store::LineSink& sink, std::optional<GeneratedText>& own) {
     if (auto* text = dynamic_cast<GeneratedText*>(&sink))
@@ -149,8 +149,7 @@ void GeneratedText::passHeld(std::string_view text, std::uint32_t count,
         for (std::size_t s = 0; s < kSectionCount; ++s)
             for (const std::uint32_t start : starts[s])
                 (*starts_)[s].push_back(lines_ + start);
-    out_.lines(text);
-    lines_ += count;
+    madeLines(text, count);
 }
 
 void GeneratedText::noteMarked() {
@@ -161,11 +160,7 @@ void GeneratedText::noteMarked() {
     next_.reset();
 }
 
-void GeneratedText::beginEntry(Section section, std::string_view name) {
-    const auto s = static_cast<std::size_t>(section);
-    if (section_ == section)
-        ++entries_[s];
-    section_ = section;
+void GeneratedText::noteEntry(std::size_t s, std::string_view name) {
     if (starts_)
         (*starts_)[s].push_back(lines_);
     if (!again_.empty()) {

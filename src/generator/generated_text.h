@@ -11,6 +11,7 @@
 #include "store/text_file.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -72,15 +73,32 @@ public:
     static GeneratedText& of(store::LineSink& sink, std::optional<GeneratedText>& own);
 
     using store::LineSink::line;
-    void line(std::string_view text) override {
-        out_.line(text);
-        passed();
+    void line(std::string_view text) override { line(std::span(&text, 1)); }
+    void line(std::initializer_list<std::string_view> pieces) {
+        line(std::span(pieces.begin(), pieces.size()));
     }
+    // Inline, as every line of a run passes here: a sink that lends its room gets the line
+    // put there at once.
     void line(std::span<const std::string_view> pieces) override {
-        out_.line(pieces);
+        if (room_)
+            store::putLine(room_->room(store::lineBytes(pieces)), pieces);
+        else
+            out_.line(pieces);
         passed();
     }
 
+    // The sink's room, for a writer that puts whole lines there itself (CR LF after each,
+    // none of them marked) and then says how many with linesPut(); none when the lines must
+    // come one at a time: the sink lends no room, or the lines' sources are noted.
+    store::ByteRoom* roomForLines() const { return origins_ ? nullptr : room_; }
+    void linesPut(std::uint32_t count) { lines_ += count; }
+
+    // Passes on `count` whole lines made already, `text` (CR LF after each), none of them
+    // marked, in one piece.
+    void madeLines(std::string_view text, std::uint32_t count) {
+        out_.lines(text);
+        lines_ += count;
+    }
     // Passes on `count` lines written elsewhere, as `text` (CR LF after each), with where
     // their entries began among them: a section that holds its entries back until its
     // heading is written.
@@ -99,8 +117,16 @@ public:
     // line numbers from the whole text.
     void writeAgain(std::span<const EntryAgain> entries) { again_ = entries; }
 
-    // The entry whose lines follow: its section, its name, and its position.
-    void beginEntry(Section section, std::string_view name);
+    // The entry whose lines follow: its section, its name, and its position. Inline, as
+    // every entry of a run begins here; noting it costs only when something is noted.
+    void beginEntry(Section section, std::string_view name) {
+        const auto s = static_cast<std::size_t>(section);
+        if (section_ == section)
+            ++entries_[s];
+        section_ = section;
+        if (starts_ || !again_.empty() || origins_)
+            noteEntry(s, name);
+    }
     // The next line holds `field` of the current entry (and `alsoField`).
     GeneratedText& from(std::size_t field, std::optional<std::size_t> alsoField = std::nullopt) {
         if (origins_)
@@ -120,9 +146,13 @@ private:
             noteMarked();
     }
     void noteMarked();
+    // Notes where entry `section` begins, takes its place when it is written again, and
+    // keeps its name while noting.
+    void noteEntry(std::size_t section, std::string_view name);
     void mark(std::size_t field, std::optional<std::size_t> alsoField);
 
     store::LineSink& out_;
+    store::ByteRoom* room_; // out_'s, when it lends one
     LineOrigins* origins_;
     std::span<const std::uint32_t> wanted_; // the lines still to note, ascending
     std::uint32_t lines_ = 0;

@@ -1,6 +1,7 @@
 #include "generation_run.h"
 
 #include "generated_text.h"
+#include "property_lines.h"
 #include "section_tables.h"
 #include "sections.h"
 
@@ -32,29 +33,6 @@ void writeCfgPatches(const Header& h, GeneratedText& out) {
     for (std::string_view line : kPatchesClosing)
         out.line(line);
 }
-
-// Passes each line to two sinks alike.
-class BothSinks : public store::LineSink {
-public:
-    BothSinks(store::LineSink& first, store::LineSink& second) : first_(first), second_(second) {}
-    using store::LineSink::line;
-    void line(std::string_view text) override {
-        first_.line(text);
-        second_.line(text);
-    }
-    void line(std::span<const std::string_view> pieces) override {
-        first_.line(pieces);
-        second_.line(pieces);
-    }
-    void lines(std::string_view text) override {
-        first_.lines(text);
-        second_.lines(text);
-    }
-
-private:
-    store::LineSink& first_;
-    store::LineSink& second_;
-};
 
 } // namespace
 
@@ -119,20 +97,11 @@ std::vector<std::string> runGeneration(const GenerationInput& input,
     auto messages = checkHeader(input.header);
     if (!messages.empty())
         return messages;
-    store::TextFileWriter file(paths.path(store::WorkingFile::Temporary));
-    std::optional<store::StringSink> kept;
-    std::optional<BothSinks> both;
-    store::LineSink* out = &file;
-    if (text) {
-        kept.emplace(std::move(*text));
-        out = &both.emplace(file, *kept);
-    }
-    GeneratedText lines(*out);
+    store::TextFileWriter file(paths.path(store::WorkingFile::Temporary), text);
+    GeneratedText lines(file);
     lines.noteEntryStarts(starts);
     writeConfig(input, paths, lines);
     file.close();
-    if (text)
-        *text = kept->release();
     return messages;
 }
 

@@ -6,13 +6,24 @@
 #include "store/record.h"
 
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace quorvex::generator {
 
+// Writes `line`, made of `pieces`, holding `value` (and, for SoundLevel, `second`) to `out`.
+inline void writeProperty(GeneratedText& out, const PropertyLine& line, const LinePieces& pieces,
+                          std::string_view value, std::string_view second = {}) {
+    if (line.form == Form::SoundLevel)
+        out.line({pieces.opening, value, pieces.middle, second, pieces.closing});
+    else
+        out.line({pieces.opening, value, pieces.closing});
+}
+
 // The property lines of one table, written for record after record: each line's fixed
 // text is put together once for the section, and each line is marked with the field it holds.
+// Where the text lends its room and notes no sources, the lines are put straight there.
 class PropertyLines {
 public:
     enum class Empty { Skipped, Written };
@@ -21,8 +32,26 @@ public:
     void write(GeneratedText& out, const store::Record& r) const;
 
 private:
-    std::span<const PropertyLine> lines_;
-    std::vector<LinePieces> pieces_;
+    struct Line {
+        LinePieces pieces;
+        std::string closingEnded; // the closing, CR LF after it
+        std::size_t fixedBytes;   // the line's bytes but its values
+    };
+
+    // Calls visit(line, value, second) for each line written for `r`, in order; `second` is
+    // empty but for SoundLevel.
+    template <class Visit> void forEachWritten(const store::Record& r, Visit&& visit) const {
+        for (std::size_t i = 0; i < table_.size(); ++i) {
+            const PropertyLine& p = table_[i];
+            const std::string_view value = r.text(p.field);
+            if (empty_ == Empty::Skipped && value.empty())
+                continue;
+            visit(i, value, p.form == Form::SoundLevel ? r.text(p.second) : std::string_view{});
+        }
+    }
+
+    std::span<const PropertyLine> table_;
+    std::vector<Line> lines_;
     Empty empty_;
 };
 

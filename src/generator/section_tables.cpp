@@ -1,7 +1,5 @@
 #include "section_tables.h"
 
-#include "generated_text.h"
-
 namespace quorvex::generator {
 
 namespace {
@@ -80,14 +78,6 @@ std::optional<std::string_view> between(std::string_view line, std::string_view 
         !line.ends_with(closing))
         return std::nullopt;
     return line.substr(opening.size(), line.size() - opening.size() - closing.size());
-}
-
-void writeProperty(GeneratedText& out, const PropertyLine& line, const LinePieces& pieces,
-                   std::string_view value, std::string_view second) {
-    if (line.form == Form::SoundLevel)
-        out.line({pieces.opening, value, pieces.middle, second, pieces.closing});
-    else
-        out.line({pieces.opening, value, pieces.closing});
 }
 
 } // namespace quorvex::generator

@@ -130,10 +130,6 @@ LinePieces linePieces(std::string_view indent, const PropertyLine& line);
 // The text between `opening` and `closing` when `line` is made of the three.
 std::optional<std::string_view> between(std::string_view line, std::string_view opening,
                                         std::string_view closing);
-class GeneratedText;
-// Writes `line`, made of `pieces`, holding `value` (and, for SoundLevel, `second`) to `out`.
-void writeProperty(GeneratedText& out, const PropertyLine& line, const LinePieces& pieces,
-                   std::string_view value, std::string_view second = {});
 
 // The fixed lines of an entry and of a section's end.
 inline constexpr std::string_view kEntryHeading = "    class "; // then the name

@@ -2,11 +2,16 @@
 
 #include "store/file_layer.h"
 
+#include <cstring>
+
 namespace quorvex::generator {
 
 HeldLines::HeldLines(std::size_t most)
     : room_(static_cast<char*>(store::reserveLargeBlock(most))), most_(room_ ? most : 0),
-      full_(!room_) {}
+      full_(!room_) {
+    at_ = room_;
+    end_ = room_ + most_;
+}
 
 HeldLines::~HeldLines() {
     if (room_)
@@ -18,13 +23,18 @@ void HeldLines::line(std::string_view text) {
 }
 
 void HeldLines::line(std::span<const std::string_view> pieces) {
-    const std::size_t length = store::lineBytes(pieces);
-    if (full_ || length > most_ - used_) {
-        full_ = true;
-        return;
-    }
-    store::putLine(room_ + used_, pieces);
-    used_ += length;
+    store::putLine(room(store::lineBytes(pieces)), pieces);
+}
+
+void HeldLines::lines(std::string_view text) {
+    if (!text.empty())
+        std::memcpy(room(text.size()), text.data(), text.size());
+}
+
+char* HeldLines::more(std::size_t length) {
+    full_ = true;
+    dropped_.resize(length);
+    return dropped_.data();
 }
 
 } // namespace quorvex::generator

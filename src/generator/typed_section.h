@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace quorvex::generator {
@@ -18,7 +19,7 @@ inline constexpr std::size_t kMostHeldEntryBytes = std::size_t{64} << 20;
 // Lines kept in one block reserved at the most they may take, each with CR LF after it, and
 // filled as they come. A line that does not fit is dropped, and the lines are then no longer
 // whole: full() says so.
-class HeldLines : public store::LineSink {
+class HeldLines final : public store::LineSink, private store::ByteRoom {
 public:
     explicit HeldLines(std::size_t most);
     ~HeldLines() override;
@@ -28,13 +29,18 @@ public:
     using store::LineSink::line;
     void line(std::string_view text) override;
     void line(std::span<const std::string_view> pieces) override;
+    void lines(std::string_view text) override;
+    store::ByteRoom* lineRoom() override { return this; }
     bool full() const { return full_; }
-    std::string_view text() const { return {room_, used_}; }
+    std::string_view text() const { return {room_, static_cast<std::size_t>(at_ - room_)}; }
 
 private:
+    // Past the block: the line goes to a scratch room and is lost.
+    char* more(std::size_t length) override;
+
     char* room_;
     std::size_t most_;
-    std::size_t used_ = 0;
+    std::string dropped_;
     bool full_;
 };
 

@@ -33,8 +33,11 @@ inline std::uint64_t bytesEqual(std::uint64_t word, unsigned char c) {
 // bytes long: those are moved with copies of fixed size, which the compiler makes into
 // plain moves, instead of a call each. Nothing outside the `n` bytes is read or written.
 inline void copyPiece(char* to, const char* from, std::size_t n) {
-    if (n > 16) {
+    if (n > 32) {
         std::memcpy(to, from, n);
+    } else if (n > 16) {
+        std::memcpy(to, from, 16);
+        std::memcpy(to + n - 16, from + n - 16, 16);
     } else if (n >= 8) {
         std::memcpy(to, from, 8);
         std::memcpy(to + n - 8, from + n - 8, 8);

@@ -44,9 +44,12 @@ void StringSink::lines(std::string_view text) {
     text_.append(text);
 }
 
-TextFileWriter::TextFileWriter(std::string path)
+TextFileWriter::TextFileWriter(std::string path, std::string* copy)
     : file_(std::make_unique<File>(kWriteOp, std::move(path), File::Mode::CreateTruncate)),
-      out_(*file_) {}
+      out_(*file_, copy) {
+    if (copy)
+        copy->clear();
+}
 
 TextFileWriter::~TextFileWriter() {
     if (!file_)

@@ -50,6 +50,10 @@ public:
     // Lines already made: `text` is whole lines, each ended by CR LF, passed on as they
     // stand. Sinks that keep text take it in one piece.
     virtual void lines(std::string_view text);
+    // Where the sink puts each line, when all it does with a line is put its pieces and
+    // CR LF there, one line after the other: a writer of many lines may put them there
+    // itself, without a call to the sink for each. None by default.
+    virtual ByteRoom* lineRoom() { return nullptr; }
 };
 
 // Collects lines in memory, CR LF after each.
@@ -73,10 +77,11 @@ private:
 // Writes lines to a text file created anew (an existing file is emptied at once).
 // The text is handed to the system in large blocks; close() writes the rest and closes
 // the file, each step checked. A writer dropped after a failure leaves the file holding
-// what was written up to that point.
-class TextFileWriter : public LineSink {
+// what was written up to that point. Given `copy`, the text is also left there, byte for
+// byte as in the file, in the room `copy` has.
+class TextFileWriter final : public LineSink {
 public:
-    explicit TextFileWriter(std::string path);
+    explicit TextFileWriter(std::string path, std::string* copy = nullptr);
     ~TextFileWriter() override;
     TextFileWriter(const TextFileWriter&) = delete;
     TextFileWriter& operator=(const TextFileWriter&) = delete;
@@ -85,6 +90,7 @@ public:
     void line(std::string_view text) override;
     void line(std::span<const std::string_view> pieces) override;
     void lines(std::string_view text) override;
+    ByteRoom* lineRoom() override { return &out_; }
     void close();
 
 private:

@@ -470,3 +470,36 @@ TEST_F(SectionWriterTest, ConversionErrorEndsTheRun) {
     EXPECT_THROW(generator::runGeneration(in, paths), generator::ConversionError);
     EXPECT_EQ(readBytes(paths.path(WorkingFile::Temporary)).find("class W"), std::string::npos);
 }
+
+// The run puts its lines straight into the file writer's blocks, and a sink that lends no
+// room takes them one at a time: both hold the same text, for entries with empty fields
+// and with types in and out of the lists, many enough to cross the blocks' ends.
+TEST_F(SectionWriterTest, TheFileHoldsTheTextASinkTakesLineByLine) {
+    for (std::size_t s = 0; s < generator::kSectionCount; ++s) {
+        const WorkingFile file = generator::kSectionFiles[s];
+        const store::RecordLayout& layout = paths.recordFile(file).layout();
+        std::vector<Fields> entries(400);
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            for (std::size_t f = 0; f < layout.fieldCount(); ++f) {
+                const std::string name(layout.field(f).name);
+                if (name == "EntryType")
+                    entries[i].emplace_back(name, std::to_string(i % 17));
+                else if (layout.field(f).kind == store::FieldKind::Text && (f + i) % 4 != 0)
+                    entries[i].emplace_back(name, name + std::string(i % 50, '.'));
+            }
+        fill(file, entries);
+    }
+    generator::GenerationInput in;
+    in.header = {"//c", "pack", "A", "\"u\"", "\"w\"", "\"r\"", "1"};
+    in.ticked.fill(true);
+    in.writeDefines = true;
+    store::StringSink oneByOne;
+    generator::writeConfig(in, paths, oneByOne);
+    std::string kept;
+    ASSERT_TRUE(generator::runGeneration(in, paths, &kept).empty());
+    const std::string written = readBytes(paths.path(WorkingFile::Temporary));
+    // Compared whole, not printed: the texts run to megabytes.
+    EXPECT_EQ(written.size(), oneByOne.text().size());
+    EXPECT_TRUE(written == oneByOne.text());
+    EXPECT_TRUE(kept == written);
+}

@@ -67,14 +67,22 @@ TEST(TextFileWriter, WritesLinesWithCrLf) {
     EXPECT_EQ(readTextLines(path), (std::vector<std::string>{"class X", ""}));
 }
 
+namespace {
+// `length` letters that do not repeat in step with the lengths of the pieces cut from them.
+std::string letters(std::size_t length) {
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i)
+        text += static_cast<char>('A' + i % 53);
+    return text;
+}
+} // namespace
+
 // Lines made of pieces of every length up to past the short ones, and a line longer than
 // the writer's block, arrive byte for byte and in order.
 TEST(TextFileWriter, PiecesOfAnyLengthArriveWhole) {
     TempDir dir;
     const std::string path = dir.file("Temporary.cpp");
-    std::string source;
-    for (int i = 0; i < 300'000; ++i)
-        source += static_cast<char>('A' + i % 53);
+    const std::string source = letters(300'000);
     std::string expected;
     TextFileWriter out(path);
     for (std::size_t n = 0; n <= 40; ++n) {
@@ -87,6 +95,41 @@ TEST(TextFileWriter, PiecesOfAnyLengthArriveWhole) {
     expected.append(source).append("\r\n");
     out.close();
     EXPECT_EQ(readBytes(path), expected);
+}
+
+// Lines of many lengths, and lines made elsewhere shorter and longer than the writer's
+// blocks, arrive in order wherever the blocks end; the copy holds the same bytes, and
+// nothing of what it held before.
+TEST(TextFileWriter, LeavesTheTextItWritesInTheCopy) {
+    TempDir dir;
+    const std::string path = dir.file("Temporary.cpp");
+    const std::string source = letters(100'000);
+    const auto made = [&](std::size_t lines) {
+        std::string text;
+        for (std::size_t i = 0; i < lines; ++i)
+            text.append(source, i % 89, i % 97).append("\r\n");
+        return text;
+    };
+    const std::string madeTexts[] = {made(1), made(2'000), made(9'000)}; // about 0, 1 and 4 blocks
+    std::string copy = "what the copy held before";
+    std::string expected;
+    TextFileWriter out(path, &copy);
+    for (std::size_t n = 0; n < 30'000; ++n) {
+        const std::string_view piece = std::string_view(source).substr(n % 61, n % 103);
+        out.line({piece, "=", piece});
+        expected.append(piece).append("=").append(piece).append("\r\n");
+        if (n % 7'001 == 0) {
+            const std::string& text = madeTexts[n / 7'001 % std::size(madeTexts)];
+            out.lines(text);
+            expected.append(text);
+        }
+    }
+    out.close();
+    // Compared whole, not printed: the texts run to megabytes.
+    const std::string file = readBytes(path);
+    EXPECT_EQ(file.size(), expected.size());
+    EXPECT_TRUE(file == expected);
+    EXPECT_TRUE(copy == expected);
 }
 
 // A save replaces an earlier file whole, or makes the file under a new name; either way
