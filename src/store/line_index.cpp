@@ -2,8 +2,6 @@
 
 #include "byte_words.h"
 
-#include <stdexcept>
-
 namespace quorvex::store {
 
 LineIndex::LineIndex(std::string text) : text_(std::move(text)) {
@@ -14,7 +12,7 @@ LineIndex::LineIndex(std::string text) : text_(std::move(text)) {
     std::string ended;
     ended.reserve(text_.size() + 2 * lineCount());
     for (std::size_t i = 0; i < lineCount(); ++i)
-        ended.append(line(i)).append("\r\n");
+        ended.append(givenLine(i)).append("\r\n");
     text_ = std::move(ended);
     index();
 }
@@ -41,9 +39,7 @@ bool LineIndex::index() {
     return crLfOnly && size >= 2 && bytes[size - 2] == '\r' && bytes[size - 1] == '\n';
 }
 
-std::string_view LineIndex::line(std::size_t i) const {
-    if (i >= lineCount())
-        throw std::out_of_range("no such line");
+std::string_view LineIndex::givenLine(std::size_t i) const {
     const std::size_t start = starts_[i];
     std::size_t end = starts_[i + 1];
     // The line end lies just before the next line's start; CR LF counts as one.

@@ -77,6 +77,31 @@ TEST(PreviewMemo, ScrollRangesReachTheLastLineAndTheWidestLine) {
     EXPECT_EQ(p.memo.horizontalScrollBar()->maximum(), 0);
 }
 
+// The widest line is found among lines that are longer in bytes but narrower as drawn, in
+// texts of printable bytes alone or not.
+TEST(PreviewMemo, TheWidestLineIsFoundWhateverItsBytes) {
+    Preview p;
+    const std::string narrow = "        " + std::string(150, 'i');
+    p.memo.setText(narrow + "\r\n");
+    const int narrowRange = p.memo.horizontalScrollBar()->maximum();
+    const std::string widest[] = {
+        std::string(100, 'W'),   // the widest printable letter
+        std::string(40, '\x89'), // an 8-bit sign (per mille) wider than any printable one
+    };
+    for (const std::string& wide : widest) {
+        p.memo.setText(wide + "\r\n");
+        const int alone = p.memo.horizontalScrollBar()->maximum();
+        ASSERT_GT(alone, narrowRange) << wide;
+        for (const std::string& other : {std::string(), std::string("\xE9")}) {
+            std::string text;
+            for (int i = 0; i < 200; ++i)
+                text += (i == 150 ? wide : i % 2 ? narrow : narrow + other) + "\r\n";
+            p.memo.setText(text);
+            EXPECT_EQ(p.memo.horizontalScrollBar()->maximum(), alone) << wide << other;
+        }
+    }
+}
+
 TEST(PreviewMemo, TheMouseSelectsAndCtrlCCopies) {
     Preview p;
     p.memo.setText("first line\r\nsecond line\r\nthird line\r\n");
