@@ -367,6 +367,15 @@ std::uint32_t BaseLookup::add(std::uint32_t scope, std::string_view name, bool h
     return id;
 }
 
+void BaseLookup::prefetch(std::uint32_t scope, std::string_view name) const {
+    if (classes_[scope].count < kChain)
+        return; // a chain, kept near
+    const std::uint32_t k = key(scope, nameHash(name, true));
+#if defined(__GNUC__)
+    __builtin_prefetch(&members_[k & (members_.size() - 1)]);
+#endif
+}
+
 std::uint32_t BaseLookup::block(std::uint32_t scope) {
     classes_.push_back({0, 0, 0, scope, kNone, kNone, kNone});
     return static_cast<std::uint32_t>(classes_.size() - 1);
