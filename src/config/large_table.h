@@ -43,4 +43,17 @@ public:
 template <class T>
 using LargeTable = std::vector<T, LargeTableAllocator<T>>;
 
+// Appends `value`. Once a table fills large pages it grows eightfold, as far as 64 MB at a
+// time: the system gives a block's pages only as they are first written, so the room
+// costs nothing until it is used, and the table is copied and its pages first written
+// far less often than when it doubles.
+template <class T>
+void append(LargeTable<T>& table, const T& value) {
+    constexpr std::size_t kEightfoldBelow = std::size_t{64} << 20;
+    const std::size_t bytes = table.capacity() * sizeof(T);
+    if (table.size() == table.capacity() && bytes >= store::kLargePage)
+        table.reserve(table.capacity() * (bytes < kEightfoldBelow ? 8 : 2));
+    table.push_back(value);
+}
+
 } // namespace quorvex::config
