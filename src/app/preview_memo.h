@@ -70,8 +70,8 @@ private:
     struct Advances {
         std::array<qreal, 256> pixels;
         std::array<std::int64_t, 256> units; // in 64ths of a pixel
-        bool whole;                           // every advance is a whole number of units
-        std::int64_t widestPrintable;         // the most units of a byte from ' ' to '~'
+        bool whole;                          // every advance is a whole number of units
+        std::int64_t widestPrintable;        // the most units of a byte from ' ' to '~'
     };
 
     int lineHeight() const;
@@ -88,7 +88,7 @@ private:
 
     store::LineIndex lines_;
     std::optional<Advances> advances_; // of the font, made when first needed
-    qreal widestLine_ = 0; // in pixels, measured once per text and font
+    qreal widestLine_ = 0;             // in pixels, measured once per text and font
     Position anchor_;
     Position cursor_;
     bool selecting_ = false;

@@ -97,7 +97,7 @@ private:
     bool keepTree_;
     std::vector<std::unique_ptr<BodyCheck>> checks_; // one per depth, reused from body to body
     BaseLookup bases_;
-    Node scratch_;                            // the property being read, when no tree is kept
+    Node scratch_; // the property being read, when no tree is kept
     // A class whose body is being read before it is in bases_: most bodies hold no class,
     // and the lookup's scattered table is best read once its place has been fetched.
     struct PendingClass {
