@@ -258,6 +258,9 @@ void PreviewMemo::layOut(QTextLayout& layout, const QString& text) const {
     layout.setText(text);
     layout.setFont(font());
     layout.setTextOption(option);
+    // The glyphs shaped to lay the line out are kept for drawing it, instead of being shaped
+    // again.
+    layout.setCacheEnabled(true);
     layout.beginLayout();
     QTextLine l = layout.createLine();
     l.setLineWidth(kUnwrapped);
