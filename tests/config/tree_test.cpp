@@ -276,34 +276,6 @@ Joined joinContinuations(std::string_view file) {
 
 } // namespace
 
-TEST(LogicalText, JoinsContinuationsWhereverTheyFallAmongOtherBackslashes) {
-    // Paths full of backslashes, line ends with and without one before them, and
-    // continuations at every place of the bytes around them, as the scan takes them in
-    // groups.
-    const std::string filler = "a\\b\\\\c\rd\ne\\ f\\\\\r\ng";
-    for (const std::string join : {"\\\n", "\\\r\n", "\\\\\n", "\\\n\\\r\n"}) {
-        for (std::size_t at = 0; at <= 24; ++at) {
-            for (std::size_t tail : {0u, 1u, 7u, 9u}) {
-                std::string file;
-                while (file.size() < at)
-                    file += filler[file.size() % filler.size()];
-                file += join;
-                for (std::size_t i = 0; i < tail; ++i)
-                    file += filler[i % filler.size()];
-                SCOPED_TRACE(::testing::PrintToString(file));
-                const quorvex::config::LogicalText logical(file);
-                const Joined expected = joinContinuations(file);
-                ASSERT_EQ(logical.text(), expected.text);
-                for (std::size_t i = 0; i < expected.physical.size(); ++i)
-                    ASSERT_EQ(logical.physical(i), expected.physical[i]) << "byte " << i;
-            }
-        }
-    }
-    // Backslashes and line ends that never meet leave the text as it is.
-    const std::string paths = "model = \\x\\y.p3d;\r\nicon = \"\\a\\\";\n\\ \n";
-    EXPECT_EQ(quorvex::config::LogicalText(paths).text().data(), paths.data());
-}
-
 // A text in which the preprocessor finds nothing to do is read where it lies: what the
 // parser reads, and where each byte is spelled, are what the preprocessor would make, for
 // such texts and for texts it changes.
@@ -341,4 +313,32 @@ TEST(Expansion, ATextWithNothingToPreprocessIsReadAsThePreprocessorHandsItBack) 
                 << "byte " << at;
         }
     }
+}
+
+TEST(LogicalText, JoinsContinuationsWhereverTheyFallAmongOtherBackslashes) {
+    // Paths full of backslashes, line ends with and without one before them, and
+    // continuations at every place of the bytes around them, as the scan takes them in
+    // groups.
+    const std::string filler = "a\\b\\\\c\rd\ne\\ f\\\\\r\ng";
+    for (const std::string join : {"\\\n", "\\\r\n", "\\\\\n", "\\\n\\\r\n"}) {
+        for (std::size_t at = 0; at <= 24; ++at) {
+            for (std::size_t tail : {0u, 1u, 7u, 9u}) {
+                std::string file;
+                while (file.size() < at)
+                    file += filler[file.size() % filler.size()];
+                file += join;
+                for (std::size_t i = 0; i < tail; ++i)
+                    file += filler[i % filler.size()];
+                SCOPED_TRACE(::testing::PrintToString(file));
+                const quorvex::config::LogicalText logical(file);
+                const Joined expected = joinContinuations(file);
+                ASSERT_EQ(logical.text(), expected.text);
+                for (std::size_t i = 0; i < expected.physical.size(); ++i)
+                    ASSERT_EQ(logical.physical(i), expected.physical[i]) << "byte " << i;
+            }
+        }
+    }
+    // Backslashes and line ends that never meet leave the text as it is.
+    const std::string paths = "model = \\x\\y.p3d;\r\nicon = \"\\a\\\";\n\\ \n";
+    EXPECT_EQ(quorvex::config::LogicalText(paths).text().data(), paths.data());
 }
