@@ -17,6 +17,10 @@
 #include <array>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quorvex::app {
 
 namespace {
@@ -128,53 +132,104 @@ int PreviewMemo::visibleLines() const {
     return std::max(1, (viewport()->height() - kMargin) / lineHeight());
 }
 
+const PreviewMemo::Advances& PreviewMemo::advances() {
+    if (advances_)
+        return *advances_;
+    Advances& a = advances_.emplace();
+    const QFontMetricsF metrics(font());
+    std::string all(256, '\0');
+    for (int b = 0; b < 256; ++b)
+        all[static_cast<std::size_t>(b)] = static_cast<char>(b);
+    const std::u16string chars = store::fromCp1252(all);
+    for (std::size_t b = 0; b < a.pixels.size(); ++b)
+        a.pixels[b] = metrics.horizontalAdvance(QChar(chars[b]));
+    a.pixels['\t'] = QTextOption().tabStopDistance();
+
+    // Advances are whole 64ths of a pixel, as the font engine keeps them: summed as whole
+    // numbers they give the same widths, without waiting on each addition before the next.
+    a.whole = true;
+    a.widestPrintable = 0;
+    for (std::size_t b = 0; b < a.pixels.size(); ++b) {
+        a.units[b] = std::llround(a.pixels[b] * 64);
+        a.whole = a.whole && static_cast<qreal>(a.units[b]) == a.pixels[b] * 64;
+        if (b >= ' ' && b <= '~')
+            a.widestPrintable = std::max(a.widestPrintable, a.units[b]);
+    }
+    return a;
+}
+
+namespace {
+// Whether every byte of `text` is one from ' ' to '~' or a line end; with SSE2, sixteen
+// at a time.
+bool printableLines(std::string_view text) {
+    const char* const s = text.data();
+    const std::size_t n = text.size();
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i del = _mm_set1_epi8(0x7F);
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    __m128i bad = _mm_setzero_si128();
+    for (; k + 16 <= n; k += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
+        // Taken as signed, a byte from 0x80 up is below ' ' too.
+        const __m128i outside = _mm_or_si128(_mm_cmplt_epi8(v, space), _mm_cmpeq_epi8(v, del));
+        const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf));
+        bad = _mm_or_si128(bad, _mm_andnot_si128(ends, outside));
+    }
+    if (_mm_movemask_epi8(bad) != 0)
+        return false;
+#endif
+    for (; k < n; ++k)
+        if ((s[k] < ' ' || s[k] > '~') && s[k] != '\r' && s[k] != '\n')
+            return false;
+    return true;
+}
+} // namespace
+
 // The widest line sets the horizontal scroll range. Each line's width is estimated from the
 // widths of the 256 characters, and the line estimated widest is then measured as drawn.
 void PreviewMemo::measureWidestLine() {
     widestLine_ = 0;
     if (lineCount() == 0)
         return;
-    const QFontMetricsF metrics(font());
-    std::string all(256, '\0');
-    for (int b = 0; b < 256; ++b)
-        all[static_cast<std::size_t>(b)] = static_cast<char>(b);
-    const std::u16string chars = store::fromCp1252(all);
-    std::array<qreal, 256> advance{};
-    for (std::size_t b = 0; b < advance.size(); ++b)
-        advance[b] = metrics.horizontalAdvance(QChar(chars[b]));
-    advance['\t'] = QTextOption().tabStopDistance();
-
-    // Advances are whole 64ths of a pixel, as the font engine keeps them: summed as whole
-    // numbers they give the same widths, without waiting on each addition before the next.
-    std::array<std::int64_t, 256> units{};
-    bool whole = true;
-    for (std::size_t b = 0; b < advance.size(); ++b) {
-        units[b] = std::llround(advance[b] * 64);
-        whole = whole && static_cast<qreal>(units[b]) == advance[b] * 64;
-    }
+    const Advances& a = advances();
+    // In a text of printable bytes, as a generated one is, a line's bytes need no look to
+    // bound its width.
+    const bool allPrintable = a.whole && printableLines(lines_.crLfText());
     qreal widest = 0;
     std::size_t widestIndex = 0;
     std::int64_t widestUnits = 0;
+    std::string_view widestText;
     for (std::size_t i = 0; i < lines_.lineCount(); ++i) {
         const std::string_view text = lines_.line(i);
-        if (whole) {
+        if (a.whole) {
+            // A line of printable bytes that cannot be wider than the widest so far, even
+            // were each byte the widest, is not summed; nor is a repeat of the widest line,
+            // as a generated text repeats its lines.
+            if (static_cast<std::int64_t>(text.size()) * a.widestPrintable <= widestUnits
+                    ? allPrintable || printableLines(text)
+                    : text == widestText)
+                continue;
             std::int64_t sums[4] = {};
             std::size_t k = 0;
             for (; k + 4 <= text.size(); k += 4)
                 for (std::size_t j = 0; j < 4; ++j)
-                    sums[j] += units[static_cast<unsigned char>(text[k + j])];
+                    sums[j] += a.units[static_cast<unsigned char>(text[k + j])];
             for (; k < text.size(); ++k)
-                sums[0] += units[static_cast<unsigned char>(text[k])];
+                sums[0] += a.units[static_cast<unsigned char>(text[k])];
             const std::int64_t width = sums[0] + sums[1] + sums[2] + sums[3];
             if (width > widestUnits) {
                 widestUnits = width;
                 widestIndex = i;
+                widestText = text;
             }
             continue;
         }
         qreal width = 0;
         for (const char c : text)
-            width += advance[static_cast<unsigned char>(c)];
+            width += a.pixels[static_cast<unsigned char>(c)];
         if (width > widest) {
             widest = width;
             widestIndex = i;
@@ -209,6 +264,9 @@ void PreviewMemo::layOut(QTextLayout& layout, const QString& text) const {
     layout.setText(text);
     layout.setFont(font());
     layout.setTextOption(option);
+    // The glyphs shaped to lay the line out are kept for drawing it, instead of being shaped
+    // again.
+    layout.setCacheEnabled(true);
     layout.beginLayout();
     QTextLine l = layout.createLine();
     l.setLineWidth(kUnwrapped);
@@ -255,6 +313,7 @@ void PreviewMemo::resizeEvent(QResizeEvent* event) {
 
 bool PreviewMemo::event(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
+        advances_.reset();
         measureWidestLine();
         updateScrollBars();
     }

@@ -6,6 +6,9 @@
 #include <QBasicTimer>
 #include <QStringList>
 
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 class QTextLayout;
@@ -63,8 +66,17 @@ private:
         auto operator<=>(const Position&) const = default;
     };
 
+    // How far each byte moves the pen in the font, found once for each font.
+    struct Advances {
+        std::array<qreal, 256> pixels;
+        std::array<std::int64_t, 256> units; // in 64ths of a pixel
+        bool whole;                          // every advance is a whole number of units
+        std::int64_t widestPrintable;        // the most units of a byte from ' ' to '~'
+    };
+
     int lineHeight() const;
     int visibleLines() const;
+    const Advances& advances();
     void measureWidestLine();
     void updateScrollBars();
     void layOut(QTextLayout& layout, const QString& text) const;
@@ -75,7 +87,8 @@ private:
     void selectionToClipboard() const;
 
     store::LineIndex lines_;
-    qreal widestLine_ = 0; // in pixels, measured once per text and font
+    std::optional<Advances> advances_; // of the font, made when first needed
+    qreal widestLine_ = 0;             // in pixels, measured once per text and font
     Position anchor_;
     Position cursor_;
     bool selecting_ = false;

@@ -217,9 +217,9 @@ void BodyCheck::add(const Node& node, std::uint32_t classId) {
         }
         const auto index = static_cast<std::uint32_t>(seen_.size());
         // As remember() makes it, for a statement that has no base and no body.
-        seen_.push_back({hash, static_cast<std::uint32_t>(node.name.data() - text_.data()),
-                         static_cast<std::uint32_t>(node.name.size()), 0, 0, node.expandedBegin, 0,
-                         0, false, false});
+        append(seen_, {hash, static_cast<std::uint32_t>(node.name.data() - text_.data()),
+                       static_cast<std::uint32_t>(node.name.size()), 0, 0, node.expandedBegin, 0, 0,
+                       false, false});
         ++properties_;
         if (!slots_.empty() || seen_.size() > kLinear)
             insert(index); // gives the keys hashes when it makes the table
@@ -239,7 +239,7 @@ void BodyCheck::add(const Node& node, std::uint32_t classId) {
         return;
     }
     const auto index = static_cast<std::uint32_t>(seen_.size());
-    seen_.push_back(remember(node, 0));
+    append(seen_, remember(node, 0));
     classes_.setSeen(classId, body_, index);
 }
 
@@ -353,9 +353,9 @@ std::uint32_t BaseLookup::add(std::uint32_t scope, std::string_view name, bool h
         return known;
     }
     const auto id = static_cast<std::uint32_t>(classes_.size());
-    classes_.push_back({static_cast<std::uint32_t>(name.data() - text_.data()),
-                        static_cast<std::uint32_t>(name.size()), hash, scope,
-                        hasBase ? baseClass : kNone, kNone, classes_[scope].newest});
+    append(classes_, {static_cast<std::uint32_t>(name.data() - text_.data()),
+                      static_cast<std::uint32_t>(name.size()), hash, scope,
+                      hasBase ? baseClass : kNone, kNone, classes_[scope].newest});
     Class& around = classes_[scope];
     around.newest = id;
     if (++around.count == kChain + 1) {
@@ -367,8 +367,17 @@ std::uint32_t BaseLookup::add(std::uint32_t scope, std::string_view name, bool h
     return id;
 }
 
+void BaseLookup::prefetch(std::uint32_t scope, std::string_view name) const {
+    if (classes_[scope].count < kChain)
+        return; // a chain, kept near
+    const std::uint32_t k = key(scope, nameHash(name, true));
+#if defined(__GNUC__)
+    __builtin_prefetch(&members_[k & (members_.size() - 1)]);
+#endif
+}
+
 std::uint32_t BaseLookup::block(std::uint32_t scope) {
-    classes_.push_back({0, 0, 0, scope, kNone, kNone, kNone});
+    append(classes_, {0, 0, 0, scope, kNone, kNone, kNone});
     return static_cast<std::uint32_t>(classes_.size() - 1);
 }
 

@@ -29,6 +29,8 @@ public:
     // the same class.
     std::uint32_t add(std::uint32_t scope, std::string_view name, bool hasBase,
                       std::uint32_t baseClass);
+    // Asks for the place where add(scope, name, ...) will look, so that it is at hand then.
+    void prefetch(std::uint32_t scope, std::string_view name) const;
     // A block without heading: a scope that holds what it defines.
     std::uint32_t block(std::uint32_t scope);
 

@@ -2,6 +2,7 @@
 
 #include "store/file_layer.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -42,5 +43,26 @@ public:
 
 template <class T>
 using LargeTable = std::vector<T, LargeTableAllocator<T>>;
+
+// Room for one more element in a full table. Once a table fills large pages it grows
+// eightfold, as far as 64 MB at a time: the system gives a block's pages only as they are
+// first written, so the room costs nothing until it is used, and the table is copied and
+// its pages first written far less often than when it doubles.
+template <class T>
+[[gnu::noinline]] void growFull(LargeTable<T>& table) {
+    constexpr std::size_t kEightfoldBelow = std::size_t{64} << 20;
+    const std::size_t bytes = table.capacity() * sizeof(T);
+    if (bytes >= store::kLargePage)
+        table.reserve(table.capacity() * (bytes < kEightfoldBelow ? 8 : 2));
+    else
+        table.reserve(std::max<std::size_t>(16, table.capacity() * 2));
+}
+
+template <class T>
+inline void append(LargeTable<T>& table, const T& value) {
+    if (table.size() == table.capacity())
+        growFull(table);
+    table.push_back(value);
+}
 
 } // namespace quorvex::config

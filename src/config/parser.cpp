@@ -247,7 +247,7 @@ std::size_t Parser::parseBody(Node& cls, std::size_t heading, std::size_t headIn
             node.kind = NodeKind::Class;
             node.anonymous = true;
             error(Code::BlockWithoutHeading, p_, 1, "block `{...};` has no class heading");
-            parseClassBody(node, start, bases_.block(scope_));
+            parseClassBody(node, start, bases_.block(currentScope()));
             add(body, std::move(node));
         } else if (isNameChar(c)) {
             statement(body);
@@ -326,7 +326,7 @@ void Parser::parseClass(Body& body, std::size_t start) {
                 node.baseSpan = spanOf(baseAt, p_);
                 headEnd = p_;
                 hasBase = true;
-                baseClass = bases_.find(scope_, node.base);
+                baseClass = bases_.find(currentScope(), node.base);
                 if (baseClass == BaseLookup::kNone)
                     warning(Code::UndefinedBase, baseAt,
                             "base class " + quoteText(node.base) + " of " +
@@ -338,10 +338,19 @@ void Parser::parseClass(Body& body, std::size_t start) {
             skipSpace();
         }
     }
-    const std::uint32_t scope =
-        broken ? bases_.block(scope_) : bases_.add(scope_, node.name, hasBase, baseClass);
+    std::uint32_t scope = kPending;
+    if (broken) {
+        scope = bases_.block(currentScope());
+    } else if (at('{')) {
+        // The class goes into the lookup when its body first needs it, or else at the
+        // body's end; the place it takes there is fetched while the body is read.
+        pending_ = {currentScope(), node.name, hasBase, baseClass};
+        bases_.prefetch(pending_.around, node.name);
+    } else {
+        scope = bases_.add(currentScope(), node.name, hasBase, baseClass);
+    }
     if (!broken && at('{')) {
-        parseClassBody(node, start, scope);
+        scope = parseClassBody(node, start, scope);
     } else if (!broken && at(';')) {
         node.declaration = true;
         ++p_;
@@ -369,7 +378,7 @@ void Parser::parseClass(Body& body, std::size_t start) {
             skipSpace();
         }
         if (at('{'))
-            parseClassBody(node, start, scope);
+            scope = parseClassBody(node, start, scope);
         else
             node.declaration = true;
     }
@@ -378,7 +387,18 @@ void Parser::parseClass(Body& body, std::size_t start) {
     add(body, std::move(node), broken ? BaseLookup::kNone : scope);
 }
 
-void Parser::parseClassBody(Node& node, std::size_t start, std::uint32_t scope) {
+std::uint32_t Parser::resolve(std::uint32_t scope) {
+    if (scope != kPending)
+        return scope;
+    return bases_.add(pending_.around, pending_.name, pending_.hasBase, pending_.baseClass);
+}
+
+std::uint32_t Parser::currentScope() {
+    scope_ = resolve(scope_);
+    return scope_;
+}
+
+std::uint32_t Parser::parseClassBody(Node& node, std::size_t start, std::uint32_t scope) {
     // The statement's own indentation, read before the body moves it on.
     const std::size_t headIndent =
         stmtIndent_ != std::string_view::npos ? stmtIndent_ : indentOf(start);
@@ -389,7 +409,7 @@ void Parser::parseClassBody(Node& node, std::size_t start, std::uint32_t scope) 
         --depth_;
         p_ = n_;
         stopped_ = true; // the levels left open are not worth a report each
-        return;
+        return resolve(scope);
     }
     std::size_t closeIndent;
     {
@@ -397,6 +417,7 @@ void Parser::parseClassBody(Node& node, std::size_t start, std::uint32_t scope) 
         const std::uint32_t around = std::exchange(scope_, scope);
         node.bodyBegin = static_cast<std::uint32_t>(p_);
         closeIndent = parseBody(node, start, headIndent);
+        scope = currentScope();
         scope_ = around;
         node.bodyEnd = static_cast<std::uint32_t>(p_);
     }
@@ -419,13 +440,14 @@ void Parser::parseClassBody(Node& node, std::size_t start, std::uint32_t scope) 
                    " but is indented like an outer block: a `};` may be missing before it, or a "
                    "`{` between those lines may be one too many";
         error(Code::UnclosedBrace, open, 1, "the `{` of " + what() + " is never closed", help);
-        return;
+        return scope;
     }
     if (closeIndent != std::string_view::npos)
         closeMisfit(p_, closeIndent, start, headIndent,
                     node.anonymous ? std::string_view("{") : node.name);
     ++p_; // the `}`
     closeStatement(what);
+    return scope;
 }
 
 template <class What> void Parser::closeStatement(const What& what) {

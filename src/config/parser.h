@@ -44,8 +44,13 @@ private:
     std::size_t parseBody(Node& cls, std::size_t heading, std::size_t headIndent);
     void statement(Body& body);
     void parseClass(Body& body, std::size_t start);
-    // The body of a class whose own scope, for finding base classes, is `scope`.
-    void parseClassBody(Node& node, std::size_t start, std::uint32_t scope);
+    // The body of a class whose own scope, for finding base classes, is `scope`, or
+    // kPending for pending_; returns the scope.
+    std::uint32_t parseClassBody(Node& node, std::size_t start, std::uint32_t scope);
+    // `scope`, with pending_ put in bases_ when it is kPending.
+    std::uint32_t resolve(std::uint32_t scope);
+    // The scope of the body being read, which a base or class statement in it needs.
+    std::uint32_t currentScope();
     void parseDelete(Body& body, std::size_t start);
     void parseEnum();
     // After the `}` of a class or an enum: its `;`, here or on a later line. `what` gives
@@ -92,8 +97,18 @@ private:
     bool keepTree_;
     std::vector<std::unique_ptr<BodyCheck>> checks_; // one per depth, reused from body to body
     BaseLookup bases_;
-    Node scratch_;                            // the property being read, when no tree is kept
-    std::uint32_t scope_ = BaseLookup::kText; // of the body being read
+    Node scratch_; // the property being read, when no tree is kept
+    // A class whose body is being read before it is in bases_: most bodies hold no class,
+    // and the lookup's scattered table is best read once its place has been fetched.
+    struct PendingClass {
+        std::uint32_t around = BaseLookup::kText;
+        std::string_view name;
+        bool hasBase = false;
+        std::uint32_t baseClass = BaseLookup::kNone;
+    };
+    static constexpr std::uint32_t kPending = BaseLookup::kNone - 1;
+    PendingClass pending_;
+    std::uint32_t scope_ = BaseLookup::kText; // of the body being read, or kPending
     std::uint32_t bodies_ = 0;                // bodies begun, numbering them for the checks
     int depth_ = 0;
     std::size_t lineBegin_ = 0;  // just after the last line end skipSpace crossed

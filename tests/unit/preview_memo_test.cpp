@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using quorvex::app::PreviewMemo;
 
@@ -75,6 +78,51 @@ TEST(PreviewMemo, ScrollRangesReachTheLastLineAndTheWidestLine) {
     p.memo.setText("short\r\n");
     EXPECT_EQ(p.memo.verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(p.memo.horizontalScrollBar()->maximum(), 0);
+}
+
+// The widest line is found among lines that are longer in bytes but narrower as drawn, in
+// texts of printable bytes alone or not, whatever the font makes of the bytes.
+TEST(PreviewMemo, TheWidestLineIsFoundWhateverItsBytes) {
+    Preview p;
+    const QFontMetricsF metrics(p.memo.font());
+    auto advance = [&](int byte) {
+        p.memo.setText(std::string(1, static_cast<char>(byte)));
+        return metrics.horizontalAdvance(p.memo.line(0));
+    };
+    // The narrowest and the widest printable byte, and the widest 8-bit one.
+    int thin = 'i', wide = 'W', wideEight = 0x80;
+    for (int b = ' ' + 1; b <= '~'; ++b) {
+        if (advance(b) < advance(thin))
+            thin = b;
+        if (advance(b) > advance(wide))
+            wide = b;
+    }
+    for (int b = 0x81; b <= 0xFF; ++b)
+        if (advance(b) > advance(wideEight))
+            wideEight = b;
+    const std::string narrow(300, static_cast<char>(thin));
+    const qreal narrowWidth = 300 * advance(thin);
+    // As many bytes as the narrow line is wide in the widest printable byte: wider drawn in
+    // it, by a few; in the 8-bit byte, wider only if that byte is wider, which a line of
+    // printable bytes so long could never be.
+    const auto count = static_cast<std::size_t>(narrowWidth / advance(wide));
+    std::vector<std::string> widest{std::string(count + 4, static_cast<char>(wide))};
+    if (count * advance(wideEight) > narrowWidth + 8)
+        widest.emplace_back(count, static_cast<char>(wideEight));
+    p.memo.setText(narrow + "\r\n");
+    const int narrowRange = p.memo.horizontalScrollBar()->maximum();
+    for (const std::string& line : widest) {
+        p.memo.setText(line + "\r\n");
+        const int alone = p.memo.horizontalScrollBar()->maximum();
+        ASSERT_GT(alone, narrowRange) << line;
+        for (const std::string& other : {std::string(), std::string("\xE9")}) {
+            std::string text;
+            for (int i = 0; i < 200; ++i)
+                text += (i == 150 ? line : i % 2 ? narrow : narrow + other) + "\r\n";
+            p.memo.setText(text);
+            EXPECT_EQ(p.memo.horizontalScrollBar()->maximum(), alone) << line << other;
+        }
+    }
 }
 
 TEST(PreviewMemo, TheMouseSelectsAndCtrlCCopies) {
