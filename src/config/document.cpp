@@ -6,8 +6,6 @@
 #include "reporter.h"
 #include "source_map.h"
 
-#include "store/byte_words.h"
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,15 +14,6 @@ namespace quorvex::config {
 
 namespace {
 constexpr std::size_t kMaxText = 0x7FFFFFFFu; // offsets are 32 bits wide
-
-// Whether the preprocessor would hand `text` back as it stands, in one piece: nothing in it
-// can start a directive or a comment (no `#`, no `/`), so no macro is defined either; it
-// continues no line and has no byte-order mark. A generated text is such a text, and is
-// then read where it lies instead of being copied on the way.
-bool expandsToItself(std::string_view text) {
-    return text.substr(0, 3) != "\xEF\xBB\xBF" &&
-           store::findAny<'#', '/'>(text, 0) == text.size() && !LogicalText(text).hasSplices();
-}
 } // namespace
 
 struct Document::Data {
@@ -87,17 +76,10 @@ Document Document::parse(std::unique_ptr<Data> data, TextBuffer text, std::strin
     data->files.push_back(std::make_unique<SourceFile>(std::move(fileName), std::move(text)));
     Reporter reporter(data->files);
 
-    const std::string_view whole = data->files.front()->text();
-    if (expandsToItself(whole)) {
-        data->expansion.text = TextBuffer::borrowing(whole);
-        if (!whole.empty())
-            data->expansion.segments.push_back(Segment{});
-    } else {
-        const std::unique_ptr<FileSource> files =
-            options.readFile ? filesFrom(options.readFile) : diskFiles();
-        IncludeResolver resolver(*files, data->files.front()->name(), options.includeRoots);
-        data->expansion = Preprocessor(data->files, reporter, *files, resolver).run(0);
-    }
+    const std::unique_ptr<FileSource> files =
+        options.readFile ? filesFrom(options.readFile) : diskFiles();
+    IncludeResolver resolver(*files, data->files.front()->name(), options.includeRoots);
+    data->expansion = Preprocessor(data->files, reporter, *files, resolver).run(0);
     data->map = std::make_unique<SourceMap>(data->files, data->expansion.segments);
     data->root = Parser(data->expansion.text, *data->map, reporter, options.keepTree).parse();
     if (!options.keepTree) {

@@ -3,11 +3,8 @@
 #include "config_test_support.h"
 
 #include "config/preprocessor.h"
-#include "config/source_map.h"
 
 #include <gtest/gtest.h>
-
-#include <tuple>
 
 using namespace config_test;
 using quorvex::config::Document;
@@ -275,45 +272,6 @@ Joined joinContinuations(std::string_view file) {
 }
 
 } // namespace
-
-// A text in which the preprocessor finds nothing to do is read where it lies: what the
-// parser reads, and where each byte is spelled, are what the preprocessor would make, for
-// such texts and for texts it changes.
-TEST(Expansion, ATextWithNothingToPreprocessIsReadAsThePreprocessorHandsItBack) {
-    using namespace quorvex::config;
-    const std::string texts[] = {
-        "", " \r\n\t",
-        "class CfgPatches\r\n{\r\n    class A { units[] = {\"B\", 'c'}; };\r\n};\r\n",
-        "sound[] = {\"sounds\\shot.wss\",db+10,1.0};\r\nx = \\y\\z;\n", // backslashes, no joins
-        "name = \"never closed\r\nclass B: A {};\r\n",                  // a string left open
-        std::string("a = 1;\0b = 2;\x80\xFF\r", 16),                    // NUL and 8-bit bytes
-        "class A {\r\n    a = 1\r\n};\r\nclass A {};\r\n}",             // problems of the parser
-        // and beside them, texts the preprocessor changes
-        "a = 1; // a note\r\nb = 2;\r\n", "a = /* a note */ 1;\r\n", "#define N 1\r\na = N;\r\n",
-        "a = \\\r\n1;\r\n", // a continued line
-        "\xEF\xBB\xBF"
-        "a = 1;\r\n", // a byte-order mark
-    };
-    for (const std::string& text : texts) {
-        SCOPED_TRACE(::testing::PrintToString(text));
-        SourceFiles files;
-        files.push_back(std::make_unique<SourceFile>("config.cpp", TextBuffer(text)));
-        Reporter reporter(files);
-        const auto disk = diskFiles();
-        IncludeResolver resolver(*disk, "config.cpp", {});
-        const Expansion made = Preprocessor(files, reporter, *disk, resolver).run(0);
-        EXPECT_TRUE(reporter.take().empty());
-        const SourceMap map(files, made.segments);
-
-        const Document doc = parseText(text, "config.cpp");
-        ASSERT_EQ(doc.expanded(), made.text.view());
-        for (std::size_t at = 0; at < text.size(); ++at) {
-            const Span a = doc.spelling(at), b = map.spelling(at);
-            ASSERT_EQ(std::tie(a.file, a.offset, a.length), std::tie(b.file, b.offset, b.length))
-                << "byte " << at;
-        }
-    }
-}
 
 TEST(LogicalText, JoinsContinuationsWhereverTheyFallAmongOtherBackslashes) {
     // Paths full of backslashes, line ends with and without one before them, and
