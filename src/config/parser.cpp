@@ -5,8 +5,13 @@
 #include "store/byte_words.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quorvex::config {
 
@@ -75,7 +80,41 @@ void Parser::skipBlanks() {
 }
 
 bool Parser::skipSpace() {
+    // Most often a statement or value follows at once, or after one space.
+    if (p_ < n_ && !isBlankOrLineEnd(s_[p_]))
+        return false;
+    if (p_ + 1 < n_ && s_[p_] == ' ' && !isBlankOrLineEnd(s_[p_ + 1])) {
+        ++p_;
+        return false;
+    }
+    return skipSpaceRun();
+}
+
+bool Parser::skipSpaceRun() {
     std::size_t p = p_, lineEnd = std::string_view::npos;
+#if defined(__SSE2__)
+    // A line end and the indentation after it are a run of a dozen bytes or so: sixteen
+    // are looked at a time, the last line end among the run's bytes found from their bits.
+    // The blanks and line ends are the bytes 9 to 13 and the space.
+    const __m128i nine = _mm_set1_epi8(9), four = _mm_set1_epi8(4);
+    const __m128i space = _mm_set1_epi8(' '), lf = _mm_set1_epi8('\n');
+    for (; p + 16 <= n_; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s_.data() + p));
+        const __m128i low = _mm_sub_epi8(v, nine);
+        const __m128i blank =
+            _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(low, four), low), _mm_cmpeq_epi8(v, space));
+        const auto spaces = static_cast<std::uint32_t>(_mm_movemask_epi8(blank));
+        const int run = std::countr_zero(~spaces); // 16 at most: ~spaces sets the bits above
+        const std::uint32_t ends = static_cast<std::uint32_t>(_mm_movemask_epi8(
+                                       _mm_cmpeq_epi8(v, lf))) & ((1u << run) - 1);
+        if (ends != 0)
+            lineEnd = p + 31 - static_cast<std::size_t>(std::countl_zero(ends));
+        if (run < 16) {
+            p += static_cast<std::size_t>(run);
+            break;
+        }
+    }
+#endif
     while (p < n_ && isBlankOrLineEnd(s_[p])) {
         if (s_[p] == '\n')
             lineEnd = p;
@@ -297,7 +336,25 @@ void Parser::statement(Body& body) {
 }
 
 void Parser::parseClass(Body& body, std::size_t start) {
-    Node node;
+    if (keepTree_) {
+        Node node;
+        readClass(body, start, node);
+        return;
+    }
+    // Without a tree each depth has one node for its classes, as for properties: a class
+    // node is large, and making a new one for each class costs more than setting the few
+    // parts a class statement may leave as they were.
+    const auto level = static_cast<std::size_t>(depth_);
+    while (classScratch_.size() <= level)
+        classScratch_.push_back(std::make_unique<Node>());
+    Node& node = *classScratch_[level];
+    node.base = {};
+    node.declaration = false;
+    node.bodyBegin = node.bodyEnd = 0;
+    readClass(body, start, node);
+}
+
+void Parser::readClass(Body& body, std::size_t start, Node& node) {
     node.kind = NodeKind::Class;
     node.expandedBegin = static_cast<std::uint32_t>(start);
     skipSpace();

@@ -44,6 +44,7 @@ private:
     std::size_t parseBody(Node& cls, std::size_t heading, std::size_t headIndent);
     void statement(Body& body);
     void parseClass(Body& body, std::size_t start);
+    void readClass(Body& body, std::size_t start, Node& node);
     // The body of a class whose own scope, for finding base classes, is `scope`, or
     // kPending for pending_; returns the scope.
     std::uint32_t parseClassBody(Node& node, std::size_t start, std::uint32_t scope);
@@ -72,6 +73,7 @@ private:
     bool at(char c) const { return p_ < n_ && s_[p_] == c; }
     void skipBlanks();
     bool skipSpace(); // blanks and line ends; true when a line end was crossed (lineBegin_)
+    bool skipSpaceRun(); // skipSpace where a blank or line end stands
     void skipLine();
     std::string_view readName();
     std::size_t tokenLength(std::size_t at) const;
@@ -98,6 +100,7 @@ private:
     std::vector<std::unique_ptr<BodyCheck>> checks_; // one per depth, reused from body to body
     BaseLookup bases_;
     Node scratch_; // the property being read, when no tree is kept
+    std::vector<std::unique_ptr<Node>> classScratch_; // the class being read, by depth, likewise
     // A class whose body is being read before it is in bases_: most bodies hold no class,
     // and the lookup's scattered table is best read once its place has been fetched.
     struct PendingClass {
