@@ -280,6 +280,10 @@ void BaseLookup::reset() {
     indexed_ = 0;
 }
 
+std::uint32_t BaseLookup::hashOf(std::string_view name) {
+    return nameHash(name, true);
+}
+
 std::uint32_t BaseLookup::key(std::uint32_t scope, std::uint32_t hash) {
     return static_cast<std::uint32_t>(
         (((std::uint64_t{scope} << 32) | hash) * 0x9E3779B97F4A7C15ull) >> 32);
@@ -329,7 +333,7 @@ void BaseLookup::index(std::uint32_t id) {
 std::uint32_t BaseLookup::find(std::uint32_t scope, std::string_view name) const {
     // A chain of bases that comes back on itself can be written; it is followed this far.
     constexpr int kMostBases = 64;
-    const std::uint32_t hash = nameHash(name, true);
+    const std::uint32_t hash = hashOf(name);
     for (std::uint32_t around = scope; around != kNone; around = classes_[around].scope) {
         std::uint32_t inherited = around;
         for (int step = 0; inherited != kNone && step < kMostBases; ++step) {
@@ -342,9 +346,8 @@ std::uint32_t BaseLookup::find(std::uint32_t scope, std::string_view name) const
     return kNone;
 }
 
-std::uint32_t BaseLookup::add(std::uint32_t scope, std::string_view name, bool hasBase,
-                              std::uint32_t baseClass) {
-    const std::uint32_t hash = nameHash(name, true);
+std::uint32_t BaseLookup::addHashed(std::uint32_t scope, std::string_view name,
+                                    std::uint32_t hash, bool hasBase, std::uint32_t baseClass) {
     // A scope that holds no class yet needs no search to know the name is new.
     const std::uint32_t known = classes_[scope].count == 0 ? kNone : member(scope, name, hash);
     if (known != kNone) {
@@ -367,13 +370,14 @@ std::uint32_t BaseLookup::add(std::uint32_t scope, std::string_view name, bool h
     return id;
 }
 
-void BaseLookup::prefetch(std::uint32_t scope, std::string_view name) const {
+std::uint32_t BaseLookup::prefetch(std::uint32_t scope, std::string_view name) const {
+    const std::uint32_t hash = hashOf(name);
     if (classes_[scope].count < kChain)
-        return; // a chain, kept near
-    const std::uint32_t k = key(scope, nameHash(name, true));
+        return hash; // a chain, kept near
 #if defined(__GNUC__)
-    __builtin_prefetch(&members_[k & (members_.size() - 1)]);
+    __builtin_prefetch(&members_[key(scope, hash) & (members_.size() - 1)]);
 #endif
+    return hash;
 }
 
 std::uint32_t BaseLookup::block(std::uint32_t scope) {

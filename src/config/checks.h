@@ -28,9 +28,15 @@ public:
     // returns the class, whose body is its scope. A class named again in the same scope is
     // the same class.
     std::uint32_t add(std::uint32_t scope, std::string_view name, bool hasBase,
-                      std::uint32_t baseClass);
-    // Asks for the place where add(scope, name, ...) will look, so that it is at hand then.
-    void prefetch(std::uint32_t scope, std::string_view name) const;
+                      std::uint32_t baseClass) {
+        return addHashed(scope, name, hashOf(name), hasBase, baseClass);
+    }
+    // add() for a name whose hash prefetch() gave.
+    std::uint32_t addHashed(std::uint32_t scope, std::string_view name, std::uint32_t hash,
+                            bool hasBase, std::uint32_t baseClass);
+    // Asks for the place where add(scope, name, ...) will look, so that it is at hand then;
+    // returns the name's hash, for addHashed().
+    std::uint32_t prefetch(std::uint32_t scope, std::string_view name) const;
     // A block without heading: a scope that holds what it defines.
     std::uint32_t block(std::uint32_t scope);
 
@@ -64,6 +70,7 @@ private:
         std::uint32_t key;
         std::uint32_t id; // kNone: empty
     };
+    static std::uint32_t hashOf(std::string_view name);
     static std::uint32_t key(std::uint32_t scope, std::uint32_t hash);
     std::uint32_t member(std::uint32_t scope, std::string_view name, std::uint32_t hash) const;
     void place(std::uint32_t key, std::uint32_t id);

@@ -79,7 +79,7 @@ void Parser::skipBlanks() {
     p_ = p;
 }
 
-bool Parser::skipSpace() {
+[[gnu::always_inline]] inline bool Parser::skipSpace() {
     // Most often a statement or value follows at once, or after one space.
     if (p_ < n_ && !isBlankOrLineEnd(s_[p_]))
         return false;
@@ -135,6 +135,28 @@ void Parser::skipLine() {
 std::string_view Parser::readName() {
     const std::size_t begin = p_;
     std::size_t p = begin;
+#if defined(__SSE2__)
+    // Names are a few bytes to a few dozen: sixteen are looked at a time. The name bytes
+    // are the letters, digits, `_` and those above 127, as isNameChar has them.
+    const __m128i a = _mm_set1_epi8('a'), z = _mm_set1_epi8('z' - 'a');
+    const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
+    const __m128i fold = _mm_set1_epi8(0x20), underscore = _mm_set1_epi8('_');
+    for (; p + 16 <= n_; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s_.data() + p));
+        const __m128i letter = _mm_sub_epi8(_mm_or_si128(v, fold), a);
+        const __m128i digit = _mm_sub_epi8(v, zero);
+        const __m128i name = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(letter, z), letter),
+                         _mm_cmpeq_epi8(_mm_min_epu8(digit, nine), digit)),
+            _mm_or_si128(_mm_cmpeq_epi8(v, underscore), _mm_cmplt_epi8(v, _mm_setzero_si128())));
+        const auto names = static_cast<std::uint32_t>(_mm_movemask_epi8(name));
+        if (names != 0xFFFFu) {
+            p += static_cast<std::size_t>(std::countr_zero(~names));
+            p_ = p;
+            return s_.substr(begin, p - begin);
+        }
+    }
+#endif
     while (p < n_ && isNameChar(s_[p]))
         ++p;
     p_ = p;
@@ -401,8 +423,8 @@ void Parser::readClass(Body& body, std::size_t start, Node& node) {
     } else if (at('{')) {
         // The class goes into the lookup when its body first needs it, or else at the
         // body's end; the place it takes there is fetched while the body is read.
-        pending_ = {currentScope(), node.name, hasBase, baseClass};
-        bases_.prefetch(pending_.around, node.name);
+        pending_ = {currentScope(), node.name, 0, hasBase, baseClass};
+        pending_.hash = bases_.prefetch(pending_.around, node.name);
     } else {
         scope = bases_.add(currentScope(), node.name, hasBase, baseClass);
     }
@@ -447,7 +469,8 @@ void Parser::readClass(Body& body, std::size_t start, Node& node) {
 std::uint32_t Parser::resolve(std::uint32_t scope) {
     if (scope != kPending)
         return scope;
-    return bases_.add(pending_.around, pending_.name, pending_.hasBase, pending_.baseClass);
+    return bases_.addHashed(pending_.around, pending_.name, pending_.hash, pending_.hasBase,
+                            pending_.baseClass);
 }
 
 std::uint32_t Parser::currentScope() {
@@ -820,8 +843,10 @@ bool Parser::parseValue(Value& value, Context context) {
     const std::size_t stop = end;
     while (end > begin && isBlank(s_[end - 1]))
         --end;
-    value.kind =
-        looksLikeNumber(s_.substr(begin, end - begin)) ? ValueKind::Number : ValueKind::Word;
+    // Whether it reads as a number matters only to the tree's readers: the checks take
+    // numbers and words alike.
+    value.kind = keepTree_ && looksLikeNumber(s_.substr(begin, end - begin)) ? ValueKind::Number
+                                                                             : ValueKind::Word;
     fill(value, begin, end);
     p_ = end;
     const std::string_view text = value.text;
@@ -899,7 +924,20 @@ bool Parser::parseList(Value& value) {
         return false;
     }
     DepthGuard guard{depth_};
-    Value element; // one for all, unless it is kept: what is read sets its text and kind
+    if (keepTree_) {
+        Value element;
+        return readList(value, open, element);
+    }
+    // Without a tree each depth has one element for its lists, which keep no elements.
+    const auto level = static_cast<std::size_t>(depth_);
+    while (elementScratch_.size() <= level)
+        elementScratch_.push_back(std::make_unique<Value>());
+    return readList(value, open, *elementScratch_[level]);
+}
+
+bool Parser::readList(Value& value, std::size_t open, Value& element) {
+    // One element serves the whole list, unless it is kept: what is read sets its text and
+    // kind.
     for (;;) {
         skipSpace();
         if (p_ >= n_) {

@@ -64,6 +64,7 @@ private:
     bool parseValue(Value& value, Context context);
     bool parseString(Value& value);
     bool parseList(Value& value);
+    bool readList(Value& value, std::size_t open, Value& element); // after the `{` at `open`
     bool endStatement(const Node& node, std::size_t valueEnd);
     bool endWithoutSemicolon(const Node& node, std::size_t valueEnd); // anything but a `;`
     void unmatchedBrace();
@@ -101,11 +102,13 @@ private:
     BaseLookup bases_;
     Node scratch_; // the property being read, when no tree is kept
     std::vector<std::unique_ptr<Node>> classScratch_; // the class being read, by depth, likewise
+    std::vector<std::unique_ptr<Value>> elementScratch_; // a list's element, by depth, likewise
     // A class whose body is being read before it is in bases_: most bodies hold no class,
     // and the lookup's scattered table is best read once its place has been fetched.
     struct PendingClass {
         std::uint32_t around = BaseLookup::kText;
         std::string_view name;
+        std::uint32_t hash = 0; // of the name, as the lookup hashes it
         bool hasBase = false;
         std::uint32_t baseClass = BaseLookup::kNone;
     };
