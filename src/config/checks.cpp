@@ -375,7 +375,7 @@ std::uint32_t BaseLookup::prefetch(std::uint32_t scope, std::string_view name) c
     if (classes_[scope].count < kChain)
         return hash; // a chain, kept near
 #if defined(__GNUC__)
-    __builtin_prefetch(&members_[key(scope, hash) & (members_.size() - 1)]);
+    __builtin_prefetch(&members_[key(scope, hash) & (members_.size() - 1)], 1);
 #endif
     return hash;
 }

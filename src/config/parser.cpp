@@ -92,6 +92,13 @@ void Parser::skipBlanks() {
 
 bool Parser::skipSpaceRun() {
     std::size_t p = p_, lineEnd = std::string_view::npos;
+    auto end = [&] {
+        p_ = p;
+        if (lineEnd == std::string_view::npos)
+            return false;
+        lineBegin_ = lineEnd + 1;
+        return true;
+    };
 #if defined(__SSE2__)
     // A line end and the indentation after it are a run of a dozen bytes or so: sixteen
     // are looked at a time, the last line end among the run's bytes found from their bits.
@@ -111,7 +118,7 @@ bool Parser::skipSpaceRun() {
             lineEnd = p + 31 - static_cast<std::size_t>(std::countl_zero(ends));
         if (run < 16) {
             p += static_cast<std::size_t>(run);
-            break;
+            return end();
         }
     }
 #endif
@@ -120,11 +127,7 @@ bool Parser::skipSpaceRun() {
             lineEnd = p;
         ++p;
     }
-    p_ = p;
-    if (lineEnd == std::string_view::npos)
-        return false;
-    lineBegin_ = lineEnd + 1;
-    return true;
+    return end();
 }
 
 void Parser::skipLine() {
@@ -132,7 +135,7 @@ void Parser::skipLine() {
     p_ = nl == std::string_view::npos ? n_ : nl;
 }
 
-std::string_view Parser::readName() {
+[[gnu::always_inline]] inline std::string_view Parser::readName() {
     const std::size_t begin = p_;
     std::size_t p = begin;
 #if defined(__SSE2__)

@@ -302,13 +302,25 @@ namespace {
 class Stops {
 public:
     Stops(const std::array<char, 8>& firsts, std::size_t count)
-        : usable_(count <= firsts.size()), wide_(count > 4) {
+        : usable_(count <= firsts.size()), letters_(count == 0 ? 0 : count <= 4 ? 4 : 8) {
         for (std::size_t i = 0; i < firsts.size(); ++i)
             letter_[i] = _mm_set1_epi8(firsts[i]);
     }
     bool usable() const { return usable_; }
     // The first stop in the whole blocks of 16 from `p` to `end`, or where those blocks end.
     std::size_t find(const char* t, std::size_t p, std::size_t end) const {
+        // A text without macros, or with few, has fewer bytes to look for.
+        if (letters_ == 0)
+            return findAmong<0>(t, p, end);
+        if (letters_ == 4)
+            return findAmong<4>(t, p, end);
+        return findAmong<8>(t, p, end);
+    }
+
+private:
+    // find(), comparing with the first `Letters` of the bytes that start macro names.
+    template <int Letters>
+    std::size_t findAmong(const char* t, std::size_t p, std::size_t end) const {
         const __m128i hash = _mm_set1_epi8('#');
         const __m128i quote = _mm_set1_epi8('"');
         const __m128i apostrophe = _mm_set1_epi8('\'');
@@ -318,11 +330,13 @@ public:
             __m128i m =
                 _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, hash), _mm_cmpeq_epi8(v, slash)),
                              _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, apostrophe)));
-            m = _mm_or_si128(
-                m, _mm_or_si128(
-                       _mm_or_si128(_mm_cmpeq_epi8(v, letter_[0]), _mm_cmpeq_epi8(v, letter_[1])),
-                       _mm_or_si128(_mm_cmpeq_epi8(v, letter_[2]), _mm_cmpeq_epi8(v, letter_[3]))));
-            if (wide_)
+            if constexpr (Letters >= 4)
+                m = _mm_or_si128(
+                    m, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, letter_[0]),
+                                                 _mm_cmpeq_epi8(v, letter_[1])),
+                                    _mm_or_si128(_mm_cmpeq_epi8(v, letter_[2]),
+                                                 _mm_cmpeq_epi8(v, letter_[3]))));
+            if constexpr (Letters == 8)
                 m = _mm_or_si128(m, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, letter_[4]),
                                                               _mm_cmpeq_epi8(v, letter_[5])),
                                                  _mm_or_si128(_mm_cmpeq_epi8(v, letter_[6]),
@@ -333,9 +347,9 @@ public:
         return p;
     }
 
-private:
     __m128i letter_[8];
-    bool usable_, wide_;
+    bool usable_;
+    int letters_; // how many of letter_ are compared with: 0, 4 or 8
 };
 } // namespace
 #endif
