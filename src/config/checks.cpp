@@ -319,7 +319,10 @@ void BaseLookup::place(std::uint32_t k, std::uint32_t id) {
 }
 
 void BaseLookup::index(std::uint32_t id) {
-    if ((indexed_ + 1) * 2 > members_.size()) {
+    // Filled up to three quarters: the places of a large scope are fetched from memory
+    // one by one, and a smaller table keeps more of them near. A probe past the first
+    // place mostly stays in the same line of memory.
+    if ((indexed_ + 1) * 4 > members_.size() * 3) {
         LargeTable<Slot> old(members_.size() * 2, Slot{0, kNone});
         old.swap(members_);
         for (const Slot& slot : old)
