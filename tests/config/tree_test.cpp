@@ -329,3 +329,41 @@ TEST(Tree, TheRestOfAFileThatExpandsToItselfIsReadWhereItLies) {
         EXPECT_EQ(findings, c.findings) << c.text;
     }
 }
+
+// Names and the runs of blanks and line ends between statements are read many bytes at a
+// time; wherever a name or a run ends among those bytes, the finding on the name that
+// comes again is in its place and as long as the name, with the tree and without it.
+TEST(Tree, NamesAndBlankRunsEndWhereverTheyFall) {
+    const std::string nameBytes = "aZ_9\xE9q";
+    const std::string runPieces[] = {" ", "\t", "\v", "\f", "\r\n", "\n"};
+    for (std::size_t length = 1; length <= 40; ++length) {
+        for (std::size_t run = 0; run <= 40; ++run) {
+            std::string name, blanks;
+            for (std::size_t i = 0; i < length; ++i)
+                name += nameBytes[i % nameBytes.size()];
+            std::uint32_t lineEnds = 0;
+            for (std::size_t i = 0; blanks.size() < run; ++i) {
+                const std::string& piece = runPieces[(i * 7 + length) % std::size(runPieces)];
+                blanks += piece;
+                lineEnds += piece.back() == '\n';
+            }
+            const std::string first = blanks + name + " = 1;";
+            const std::string text = first + blanks + name + " = 2;\nz = 3;\n";
+            SCOPED_TRACE(::testing::PrintToString(text));
+            // The second name's line and column.
+            const std::size_t at = first.size() + blanks.size();
+            const std::size_t lineStart = text.rfind('\n', at - 1);
+            const auto line = 1 + 2 * lineEnds;
+            const auto column = at - (lineStart == std::string::npos ? 0 : lineStart + 1) + 1;
+            const Document doc = quorvex::config::parseText(text, "config.cpp");
+            for (const auto& findings : {doc.diagnostics(),
+                                         quorvex::config::checkText(text, "config.cpp")}) {
+                ASSERT_EQ(findings.size(), 1u);
+                EXPECT_EQ(findings[0].codeName(), "duplicate-property");
+                EXPECT_EQ(findings[0].line, line);
+                EXPECT_EQ(findings[0].column, column);
+                EXPECT_EQ(findings[0].length, length);
+            }
+        }
+    }
+}
