@@ -7,8 +7,11 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QListWidget>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -192,10 +195,29 @@ void EntryList::showRecords(const store::RecordList& records, std::size_t nameFi
     QStringList names;
     names.reserve(static_cast<qsizetype>(records.size()));
     records.forEachText(nameField, [&](std::string_view name) { names << fromBytes(name); });
-    clearList();
+    names_->cleared();
     for (const QString& name : names)
         names_->added(name);
-    list_->addItems(names);
+    list_->clearPick();
+    // The items there take the new names and only the rest are made or deleted: an item
+    // costs far more to make and delete than to rename. The renamed items are announced in
+    // one change, not one each.
+    QAbstractItemModel* const model = list_->model();
+    const auto renamed = std::min(static_cast<qsizetype>(list_->count()), names.size());
+    {
+        const QSignalBlocker quiet(model);
+        for (int i = 0; i < renamed; ++i)
+            list_->item(i)->setText(names[i]);
+    }
+    if (renamed > 0)
+        emit model->dataChanged(model->index(0, 0), model->index(static_cast<int>(renamed) - 1, 0));
+    if (list_->count() > renamed)
+        model->removeRows(static_cast<int>(renamed), list_->count() - static_cast<int>(renamed));
+    list_->addItems(names.sliced(renamed));
+    // Laid out again for the widest name, and shown from its start, as a list filled afresh.
+    list_->layOutItemsLater();
+    list_->scrollToTop();
+    list_->horizontalScrollBar()->setValue(0);
 }
 
 } // namespace quorvex::editors

@@ -79,8 +79,8 @@ private:
     // Each record: pairs of (zero bytes skipped, bytes kept) as two variable-length counts,
     // each pair followed by the bytes it keeps, until the record's size is reached.
     std::string packed_;
-    std::vector<std::size_t> starts_; // where each record begins in packed_
-    std::vector<char> scratch_;       // a record being packed
+    std::vector<std::size_t> starts_;      // where each record begins in packed_
+    std::vector<char> scratch_;            // a record being packed
     std::vector<const FieldText*> textOf_; // by field, the text of a record being packed
 };
 
