@@ -194,9 +194,18 @@ void Preprocessor::makeRoom(std::size_t bytes) {
     out_.segments.reserve(std::max(plannedSegments_, out_.segments.size()));
 }
 
+namespace {
+// The bit of `seconds` that a macro name's second byte stands for (a name of one byte: 0).
+std::uint64_t secondBit(std::string_view name) {
+    return 1ull << (name.size() > 1 ? static_cast<unsigned char>(name[1]) & 63 : 0);
+}
+} // namespace
+
 Preprocessor::Macro* Preprocessor::findMacro(std::string_view name) {
-    if (class_[static_cast<unsigned char>(name.front())] != ScanClass::Name ||
-        !(lengths_ & (1ull << std::min<std::size_t>(name.size(), 63))))
+    const auto first = static_cast<unsigned char>(name.front());
+    if (class_[first] != ScanClass::Name ||
+        !(lengths_ & (1ull << std::min<std::size_t>(name.size(), 63))) ||
+        !(seconds_[first] & secondBit(name)))
         return nullptr;
     auto it = macros_.find(name);
     return it == macros_.end() ? nullptr : &it->second;
@@ -629,6 +638,7 @@ void Preprocessor::defineMacro(std::uint32_t file, Lexer& lexer) {
         ++nameStarts_;
     }
     lengths_ |= 1ull << std::min<std::size_t>(macro.name.size(), 63);
+    seconds_[first] |= secondBit(macro.name);
     macros_.insert_or_assign(macro.name, std::move(macro));
     ++definitions_;
 }

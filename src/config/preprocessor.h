@@ -184,6 +184,9 @@ private:
     // macro names, so that other names pass without a lookup.
     std::array<ScanClass, 256> class_;
     std::uint64_t lengths_ = 0; // bit n: a macro name of length n (63: longer)
+    // By first byte, the second bytes of the macro names that begin with it: most names
+    // that begin as a macro's does are told from every macro without a lookup.
+    std::array<std::uint64_t, 256> seconds_{};
     // The bytes that start macro names (while there are few of them), and how many there are;
     // the unused places hold `#`, which the scan stops at anyway.
     std::array<char, 8> firstBytes_{'#', '#', '#', '#', '#', '#', '#', '#'};
