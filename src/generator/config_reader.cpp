@@ -10,7 +10,6 @@
 #include "store/text_file.h"
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <span>
@@ -396,7 +395,8 @@ EntryStart::EntryStart(Section section, std::string_view name, std::size_t type)
 
 store::Record newEntry(Section section, std::string_view name, std::size_t type) {
     store::Record r(kSectionPages[static_cast<std::size_t>(section)].layout());
-    for (const store::FieldText& t : EntryStart(section, name, type).texts())
+    const EntryStart start(section, name, type);
+    for (const store::FieldText& t : start.texts())
         r.setText(t.field, t.text);
     return r;
 }
