@@ -174,17 +174,38 @@ Expansion Preprocessor::run(std::uint32_t topFile) {
     std::size_t total = 0;
     for (const auto& f : files_)
         total += f->text().size();
-    out_.text.reserve(total + total / 16 + 16);
+    // The room for the whole expansion is taken once the first small block is outgrown:
+    // a text read where it lies (expandsToRest) writes only blanks before it, and would
+    // otherwise pay for fresh pages of both large blocks to hold them.
+    plannedText_ = total + total / 16 + 16;
     // Room for a piece every 32 bytes: pages that are never used cost nothing, and a
     // vector that grows copies all it holds.
-    out_.segments.reserve(total / 32 + 16);
+    plannedSegments_ = total / 32 + 16;
+    out_.text.reserve(std::min(plannedText_, kFirstBlock));
+    out_.segments.reserve(std::min(plannedSegments_, kFirstBlock / 32));
     processFile(topFile, 0);
     return std::move(out_);
 }
 
+void Preprocessor::makeRoom(std::size_t bytes) {
+    if (out_.text.size() + bytes <= out_.text.capacity())
+        return;
+    out_.text.reserve(std::max(plannedText_, out_.text.size() + bytes));
+    out_.segments.reserve(std::max(plannedSegments_, out_.segments.size()));
+}
+
+namespace {
+// The bit of `seconds` that a macro name's second byte stands for (a name of one byte: 0).
+std::uint64_t secondBit(std::string_view name) {
+    return 1ull << (name.size() > 1 ? static_cast<unsigned char>(name[1]) & 63 : 0);
+}
+} // namespace
+
 Preprocessor::Macro* Preprocessor::findMacro(std::string_view name) {
-    if (class_[static_cast<unsigned char>(name.front())] != ScanClass::Name ||
-        !(lengths_ & (1ull << std::min<std::size_t>(name.size(), 63))))
+    const auto first = static_cast<unsigned char>(name.front());
+    if (class_[first] != ScanClass::Name ||
+        !(lengths_ & (1ull << std::min<std::size_t>(name.size(), 63))) ||
+        !(seconds_[first] & secondBit(name)))
         return nullptr;
     auto it = macros_.find(name);
     return it == macros_.end() ? nullptr : &it->second;
@@ -213,6 +234,7 @@ void Preprocessor::emitCopied(std::uint32_t file, std::uint32_t phys, std::strin
     if (!last || last->siteLength != 0 || last->file != file ||
         last->offset + (at - last->out) != phys)
         out_.segments.push_back({at, file, phys, 0, 0, 0});
+    makeRoom(bytes.size());
     out_.text.append(bytes);
 }
 
@@ -277,6 +299,7 @@ void Preprocessor::emitTokens(const std::vector<PPToken>& tokens, const Site& si
     for (const PPToken& tok : tokens) {
         if (tok.text.empty())
             continue;
+        makeRoom(tok.text.size() + 1);
         if (tok.space && !first)
             out_.text.push_back(' ');
         first = false;
@@ -463,6 +486,7 @@ void Preprocessor::processFile(std::uint32_t file, int depth) {
                         t.substr(p, end - p).find('\n') != std::string_view::npos;
                     out_.segments.push_back({static_cast<std::uint32_t>(out_.text.size()), file,
                                              logical_[file]->physical(p), 0, 0, 0});
+                    makeRoom(1);
                     out_.text.push_back(multiline ? '\n' : ' ');
                 }
                 p = end;
@@ -480,6 +504,7 @@ void Preprocessor::processFile(std::uint32_t file, int depth) {
     if (depth > 0 && !out_.text.empty() && out_.text.back() != '\n') {
         out_.segments.push_back({static_cast<std::uint32_t>(out_.text.size()), file,
                                  logical_[file]->physical(n), 0, 0, 0});
+        makeRoom(1);
         out_.text.push_back('\n');
     }
     while (conditionals_.size() > condBase) {
@@ -627,6 +652,7 @@ void Preprocessor::defineMacro(std::uint32_t file, Lexer& lexer) {
         ++nameStarts_;
     }
     lengths_ |= 1ull << std::min<std::size_t>(macro.name.size(), 63);
+    seconds_[first] |= secondBit(macro.name);
     macros_.insert_or_assign(macro.name, std::move(macro));
     ++definitions_;
 }

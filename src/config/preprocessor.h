@@ -155,6 +155,9 @@ private:
     bool expandsToRest(std::uint32_t file, int depth, std::size_t begin, std::size_t end);
     void emitSpliced(const LogicalText& text, std::uint32_t file, std::size_t begin,
                      std::size_t end);
+    // Makes room for `bytes` more of expanded text: past the first block, the room planned
+    // for the whole expansion and its pieces.
+    void makeRoom(std::size_t bytes);
     // Bytes copied from `file`, the first of them at `phys` there.
     void emitCopied(std::uint32_t file, std::uint32_t phys, std::string_view bytes);
     void emitTokens(const std::vector<PPToken>& tokens, const Site& site);
@@ -181,6 +184,9 @@ private:
     // macro names, so that other names pass without a lookup.
     std::array<ScanClass, 256> class_;
     std::uint64_t lengths_ = 0; // bit n: a macro name of length n (63: longer)
+    // By first byte, the second bytes of the macro names that begin with it: most names
+    // that begin as a macro's does are told from every macro without a lookup.
+    std::array<std::uint64_t, 256> seconds_{};
     // The bytes that start macro names (while there are few of them), and how many there are;
     // the unused places hold `#`, which the scan stops at anyway.
     std::array<char, 8> firstBytes_{'#', '#', '#', '#', '#', '#', '#', '#'};
@@ -195,6 +201,9 @@ private:
     std::size_t included_ = 0;       // files read by #include
     std::size_t includedBytes_ = 0;  // and their bytes
     Expansion out_;
+    static constexpr std::size_t kFirstBlock = std::size_t{64} << 10;
+    std::size_t plannedText_ = 0;     // room for the whole expansion
+    std::size_t plannedSegments_ = 0; // and for its pieces
 };
 
 } // namespace quorvex::config

@@ -106,12 +106,16 @@ void AttributeEntryPage::saveValue() {
 }
 
 void AttributeEntryPage::showEntries(const store::RecordList& records) {
-    reset();
     entries_.showRecords(records, setup_.nameField);
+    resetPage();
 }
 
 void AttributeEntryPage::reset() {
     entries_.clearList();
+    resetPage();
+}
+
+void AttributeEntryPage::resetPage() {
     setup_.nameBox->clear();
     setup_.attributes.entryLabel->setText(setup_.attributes.noEntryCaption);
     setup_.typeLabel->setText(setup_.attributes.noEntryCaption);

@@ -79,6 +79,8 @@ private:
     void fillNameAndType(store::Record& record) const;
     // The name box and type choice emptied, and the entry labels back to no selection.
     void clearEntryPart(bool resetTypeLabel) const;
+    // What New Config File resets besides the list.
+    void resetPage();
 
     Dialogs& dialogs_;
     AttributeEntryPageSetup setup_;

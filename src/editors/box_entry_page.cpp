@@ -18,8 +18,8 @@ void BoxEntryPage::reset() {
 }
 
 void BoxEntryPage::showEntries(const store::RecordList& records) {
-    reset();
     entries_.showRecords(records, setup_.boxes.front().field);
+    resetPage();
 }
 
 void BoxEntryPage::addEntry() {

@@ -7,8 +7,11 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QListWidget>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -189,13 +192,37 @@ void EntryList::clearList() {
 }
 
 void EntryList::showRecords(const store::RecordList& records, std::size_t nameField) {
-    QStringList names;
-    names.reserve(static_cast<qsizetype>(records.size()));
-    records.forEachText(nameField, [&](std::string_view name) { names << fromBytes(name); });
-    clearList();
-    for (const QString& name : names)
-        names_->added(name);
-    list_->addItems(names);
+    names_->cleared();
+    list_->clearPick();
+    // The items there take the new names and only the rest are made or deleted: an item
+    // costs far more to make and delete than to rename, and each old name goes as the new
+    // one comes. The renamed items are announced in one change, not one each.
+    QAbstractItemModel* const model = list_->model();
+    const int had = list_->count();
+    int row = 0;
+    QStringList added; // the names past the items there
+    {
+        const QSignalBlocker quiet(model);
+        records.forEachText(nameField, [&](std::string_view bytes) {
+            QString name = fromBytes(bytes);
+            names_->added(name);
+            if (row < had)
+                list_->item(row)->setText(name);
+            else
+                added << std::move(name);
+            ++row;
+        });
+    }
+    const int renamed = std::min(had, row);
+    if (renamed > 0)
+        emit model->dataChanged(model->index(0, 0), model->index(renamed - 1, 0));
+    if (had > renamed)
+        model->removeRows(renamed, had - renamed);
+    list_->addItems(added);
+    // Laid out again for the widest name, and shown from its start, as a list filled afresh.
+    list_->layOutItemsLater();
+    list_->scrollToTop();
+    list_->horizontalScrollBar()->setValue(0);
 }
 
 } // namespace quorvex::editors

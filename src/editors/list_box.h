@@ -24,6 +24,9 @@ public:
     void clearPick();
     // Selects `row` and picks it, as a click on it does.
     void pickRow(int row);
+    // Lays the items out again once events are next processed, as adding or removing items
+    // does: after their texts changed together.
+    void layOutItemsLater() { scheduleDelayedItemsLayout(); }
 
     void keyboardSearch(const QString& search) override;
 

@@ -152,8 +152,8 @@ void VehiclePage::resetPage() {
 }
 
 void VehiclePage::showEntries(const store::RecordList& records) {
-    reset();
     vehicles_.showRecords(records, kEntryName);
+    resetPage();
 }
 
 void VehiclePage::reset() {

@@ -5,11 +5,11 @@
 #include "section_tables.h"
 
 #include "config/document.h"
+#include "store/byte_words.h"
 #include "store/record_layouts.h"
 #include "store/text_file.h"
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <span>
@@ -19,6 +19,9 @@
 namespace quorvex::generator {
 
 namespace {
+
+// What an entry read holds, field by field, in the order it was read.
+using EntryTexts = std::vector<store::FieldText>;
 
 // The lines of a text as store::lineViews splits it, taken one at a time from the first
 // and found as they are taken. A copy goes on from where the original stands.
@@ -84,7 +87,7 @@ public:
         std::size_t at = at_;
         for (const std::string_view piece : pieces) {
             if (piece.size() > expected_.size() - at ||
-                std::memcmp(expected_.data() + at, piece.data(), piece.size()) != 0) {
+                !store::samePiece(expected_.data() + at, piece.data(), piece.size())) {
                 same_ = false;
                 return;
             }
@@ -137,13 +140,13 @@ struct ShapedLines {
             pieces.push_back(linePieces(kPropertyIndent, p));
     }
 
-    // Reads every line in table order into the record; each is there.
-    bool readAll(LineCursor& in, store::Record& record) const {
+    // Reads every line in table order into the entry; each is there.
+    bool readAll(LineCursor& in, EntryTexts& entry) const {
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const auto values = readProperty(in.peek(), lines[i], pieces[i]);
             if (in.done() || !values)
                 return false;
-            set(record, lines[i], *values);
+            set(entry, lines[i], *values);
             in.skip();
         }
         return true;
@@ -151,7 +154,7 @@ struct ShapedLines {
 
     // Reads the lines of the values that are there, in table order, up to a line that is
     // none of them.
-    void readPresent(LineCursor& in, store::Record& record) const {
+    void readPresent(LineCursor& in, EntryTexts& entry) const {
         std::size_t next = 0;
         while (!in.done() && next < lines.size()) {
             std::size_t i = next;
@@ -161,16 +164,16 @@ struct ShapedLines {
                     break;
             if (!values)
                 return;
-            set(record, lines[i], *values);
+            set(entry, lines[i], *values);
             in.skip();
             next = i + 1;
         }
     }
 
-    static void set(store::Record& record, const PropertyLine& p, const LineValues& values) {
-        record.setText(p.field, values.value);
+    static void set(EntryTexts& entry, const PropertyLine& p, const LineValues& values) {
+        entry.push_back({p.field, values.value});
         if (p.form == Form::SoundLevel)
-            record.setText(p.second, values.second);
+            entry.push_back({p.second, values.second});
     }
 };
 
@@ -203,23 +206,27 @@ void skipLines(LineCursor& in, const auto& table) {
 }
 
 // Reads a section's entries up to its closing line: each is what `before` takes, its
-// heading, and its body between the entry's braces, which `body` reads into the record.
+// heading, and its body between the entry's braces, which `body` reads into the entry's
+// texts.
 template <class Before, class Body>
 bool readEntries(Section section, const Heading& heading, LineCursor& in, store::RecordList& out,
                  Before before, Body body) {
-    // One record is filled for every entry: the list clears what it took.
-    store::Record r(kSectionPages[static_cast<std::size_t>(section)].layout());
+    const store::RecordLayout& layout = kSectionPages[static_cast<std::size_t>(section)].layout();
+    // The texts of each entry as read, where they lie in the text: the list packs the record
+    // from them.
+    EntryTexts entry;
     while (!in.done() && in.peek() != kSectionClose) {
         if (!before(in))
             return false;
         const auto read = readHeading(in.peek(), heading);
         if (!read)
             return false;
-        reading::startEntry(r, section, read->name, read->type);
+        const reading::EntryStart start(section, read->name, read->type);
+        entry.assign(start.texts().begin(), start.texts().end());
         in.skip();
-        if (!in.take(kEntryOpen) || !body(in, r) || !in.take(kEntryClose))
+        if (!in.take(kEntryOpen) || !body(in, entry) || !in.take(kEntryClose))
             return false;
-        out.pushAndClear(r);
+        out.pushTexts(layout, entry);
     }
     return in.take(kSectionClose);
 }
@@ -235,7 +242,7 @@ bool readSection(Section section, LineCursor& in, store::RecordList& out) {
         const ShapedLines lines(kModelLines);
         return in.takeAll(kModelsOpening) &&
                readEntries(section, kModelHeading, in, out, nothingBefore,
-                           [&](LineCursor& c, store::Record& r) { return lines.readAll(c, r); });
+                           [&](LineCursor& c, EntryTexts& e) { return lines.readAll(c, e); });
     }
     case Section::Vehicles: {
         if (!in.takeAll(kVehiclesOpening))
@@ -243,13 +250,13 @@ bool readSection(Section section, LineCursor& in, store::RecordList& out) {
         skipLines(in, kVehicleTypeLines);
         skipLines(in, kChainLines);
         const ShapedLines attributes(kVehicleLines), handlers(kEventHandlerLines);
-        const auto body = [&](LineCursor& c, store::Record& r) {
-            attributes.readPresent(c, r);
+        const auto body = [&](LineCursor& c, EntryTexts& e) {
+            attributes.readPresent(c, e);
             if (c.peek() != kEventHandlersOpening[0])
                 return true;
             if (!c.takeAll(kEventHandlersOpening))
                 return false;
-            handlers.readPresent(c, r);
+            handlers.readPresent(c, e);
             return c.take(kEventHandlersClosing);
         };
         const auto blank = [](LineCursor& c) { return c.take(""); };
@@ -266,7 +273,7 @@ bool readSection(Section section, LineCursor& in, store::RecordList& out) {
                                     : std::span<const PropertyLine>(kMusicLines));
         return in.takeAll(opening) &&
                readEntries(section, kSoundHeading, in, out, nothingBefore,
-                           [&](LineCursor& c, store::Record& r) { return lines.readAll(c, r); });
+                           [&](LineCursor& c, EntryTexts& e) { return lines.readAll(c, e); });
     }
     case Section::Ammo: {
         const ShapedLines attributes(kAmmoLines);
@@ -275,8 +282,8 @@ bool readSection(Section section, LineCursor& in, store::RecordList& out) {
         };
         return in.takeAll(kAmmoOpening) &&
                readEntries(section, kAmmoHeading, in, out, baseList,
-                           [&](LineCursor& c, store::Record& r) {
-                               attributes.readPresent(c, r);
+                           [&](LineCursor& c, EntryTexts& e) {
+                               attributes.readPresent(c, e);
                                return true;
                            }) &&
                in.take("");
@@ -288,8 +295,8 @@ bool readSection(Section section, LineCursor& in, store::RecordList& out) {
         const ShapedLines attributes(kWeaponLines);
         return in.take("") &&
                readEntries(section, kWeaponHeading, in, out, nothingBefore,
-                           [&](LineCursor& c, store::Record& r) {
-                               attributes.readPresent(c, r);
+                           [&](LineCursor& c, EntryTexts& e) {
+                               attributes.readPresent(c, e);
                                return true;
                            }) &&
                in.take("");
@@ -366,30 +373,32 @@ std::optional<GenerationInput> readLines(std::string_view text, OpenedConfig& ou
 
 namespace reading {
 
-store::Record newEntry(Section section, std::string_view name, std::size_t type) {
-    store::Record r(kSectionPages[static_cast<std::size_t>(section)].layout());
-    startEntry(r, section, name, type);
-    return r;
-}
-
-void startEntry(store::Record& r, Section section, std::string_view name, std::size_t type) {
-    r.setText(std::size_t{0}, name); // EntryName is every record's first field
-    const std::string code = std::to_string(type);
+EntryStart::EntryStart(Section section, std::string_view name, std::size_t type)
+    : code_(std::to_string(type)) {
+    add(0, name); // EntryName is every record's first field
     switch (section) {
     case Section::Vehicles:
-        r.setText(store::vehicle_field::kEntryType, code);
+        add(store::vehicle_field::kEntryType, code_);
         break;
     case Section::Ammo:
-        r.setText(store::ammo_field::kEntryType, code);
-        r.setText(store::ammo_field::kEntryTypeText, kAmmoTypes[type].substr(1));
+        add(store::ammo_field::kEntryType, code_);
+        add(store::ammo_field::kEntryTypeText, kAmmoTypes[type].substr(1));
         break;
     case Section::Weapons:
-        r.setText(store::weapon_field::kEntryType, code);
-        r.setText(store::weapon_field::kEntryTypeText, kWeaponTypes[type].substr(1));
+        add(store::weapon_field::kEntryType, code_);
+        add(store::weapon_field::kEntryTypeText, kWeaponTypes[type].substr(1));
         break;
     default:
         break;
     }
+}
+
+store::Record newEntry(Section section, std::string_view name, std::size_t type) {
+    store::Record r(kSectionPages[static_cast<std::size_t>(section)].layout());
+    const EntryStart start(section, name, type);
+    for (const store::FieldText& t : start.texts())
+        r.setText(t.field, t.text);
+    return r;
 }
 
 bool mayBeAsWritten(std::string_view text) {

@@ -6,16 +6,33 @@
 
 #include "config/document.h"
 
+#include <array>
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace quorvex::generator::reading {
 
-// A new record of the section, as Add stores it: the name, and for the sections with types
+// What Add stores in a new entry of the section: the name, and for the sections with types
 // the type's position and (ammunition and weapons) its item text without the first
-// character.
+// character. The texts live as long as it and `name` do.
+class EntryStart {
+public:
+    EntryStart(Section section, std::string_view name, std::size_t type);
+    EntryStart(const EntryStart&) = delete; // its texts point into it
+    EntryStart& operator=(const EntryStart&) = delete;
+    std::span<const store::FieldText> texts() const { return {texts_.data(), count_}; }
+
+private:
+    void add(std::size_t field, std::string_view text) { texts_[count_++] = {field, text}; }
+
+    std::string code_; // the type's position
+    std::array<store::FieldText, 3> texts_;
+    std::size_t count_ = 0;
+};
+
+// A new record of the section, as Add stores it.
 store::Record newEntry(Section section, std::string_view name, std::size_t type);
-// The same written into `record`, a record of the section whose bytes are all zero.
-void startEntry(store::Record& record, Section section, std::string_view name, std::size_t type);
 
 // Whether a text begins as the writers begin one, so that readAsWritten may take it.
 bool mayBeAsWritten(std::string_view text);

@@ -51,6 +51,42 @@ inline void copyPiece(char* to, const char* from, std::size_t n) {
     }
 }
 
+// Sets the `n` bytes at `to` to zero, as copyPiece moves them: the texts a record keeps are
+// a few dozen bytes each.
+inline void zeroPiece(char* to, std::size_t n) {
+    constexpr char kZeros[16] = {};
+    if (n > 32) {
+        std::memset(to, 0, n);
+    } else if (n >= 16) {
+        std::memcpy(to, kZeros, 16);
+        std::memcpy(to + n - 16, kZeros, 16);
+    } else if (n >= 8) {
+        std::memcpy(to, kZeros, 8);
+        std::memcpy(to + n - 8, kZeros, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, kZeros, 4);
+        std::memcpy(to + n - 4, kZeros, 4);
+    } else if (n > 0) {
+        to[0] = to[n / 2] = to[n - 1] = 0;
+    }
+}
+
+// Whether the `n` bytes at `a` and at `b` are the same, compared as copyPiece moves them.
+inline bool samePiece(const char* a, const char* b, std::size_t n) {
+    const auto same = [&](std::size_t at, std::size_t width) {
+        return std::memcmp(a + at, b + at, width) == 0;
+    };
+    if (n > 32)
+        return std::memcmp(a, b, n) == 0;
+    if (n > 16)
+        return same(0, 16) && same(n - 16, 16);
+    if (n >= 8)
+        return same(0, 8) && same(n - 8, 8);
+    if (n >= 4)
+        return same(0, 4) && same(n - 4, 4);
+    return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
+}
+
 // One bit for each of the 16 bytes at `at` that is one of `Bytes`, the first byte in the
 // lowest bit.
 template <char... Bytes> std::uint32_t bytesAmong16(const char* at) {

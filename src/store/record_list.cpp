@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace quorvex::store {
 
@@ -67,44 +68,93 @@ std::size_t firstWhere(bool zero, const char* bytes, std::size_t at, std::size_t
 } // namespace
 
 void RecordList::push_back(const Record& record) {
-    if (!layout_)
-        layout_ = &record.layout();
-    else if (layout_->size() != record.layout().size())
-        throw std::invalid_argument("a record of another layout in a record list");
-    starts_.push_back(packed_.size());
+    use(record.layout());
     const std::string_view bytes = record.bytes();
-    // The list grows by doubling; what a new room holds beyond the bytes moved into it is
-    // asked for in large pages before it is first touched.
-    if (packed_.capacity() - packed_.size() < 2 * bytes.size() + 16)
-        reserveInLargePages(
-            packed_, std::max(2 * packed_.capacity(), packed_.size() + 2 * bytes.size() + 16));
     const char* b = bytes.data();
     const std::size_t n = bytes.size();
-    // Packed in a buffer of its own, with room for the most a record can take (a pair of
-    // counts for every other byte), then added to the list in one piece.
-    scratch_.resize(std::max(scratch_.size(), 2 * n + 16));
-    char* const first = scratch_.data();
+    // Packed with room for the most a record can take: a pair of counts for every other
+    // byte.
+    char* const first = startRecord(2 * n + 16);
     char* out = first;
     for (std::size_t at = 0; at < n;) {
         const std::size_t kept = firstWhere(false, b, at, n);
         const std::size_t end = firstWhere(true, b, kept, n);
         out = putCount(out, kept - at);
         out = putCount(out, end - kept);
-        std::memcpy(out, b + kept, end - kept);
+        copyPiece(out, b + kept, end - kept);
         out += end - kept;
         at = end;
     }
     packed_.append(first, static_cast<std::size_t>(out - first));
 }
 
-void RecordList::pushAndClear(Record& record) {
-    if (record.bytes_.empty())
-        throw std::invalid_argument("a borrowed record cleared by a record list");
-    push_back(record);
-    forEachKept(packed_.data() + starts_.back(), record.bytes_.size(),
-                [&](std::size_t at, const char*, std::size_t length) {
-                    std::memset(record.bytes_.data() + at, 0, length);
-                });
+void RecordList::pushTexts(const RecordLayout& layout, std::span<const FieldText> texts) {
+    // Each field's text in its place, so that they are packed in the order they lie in the
+    // record without sorting them.
+    textOf_.resize(std::max(textOf_.size(), layout.fieldCount()));
+    std::size_t room = 0;
+    bool twice = false;
+    for (const FieldText& t : texts) {
+        twice = twice || textOf_[t.field] != nullptr;
+        textOf_[t.field] = &t;
+        room += std::min<std::size_t>(t.text.size(), layout.field(t.field).capacity);
+    }
+    if (twice) {
+        // A field set twice keeps what the longer text left past the shorter one.
+        for (const FieldText& t : texts)
+            textOf_[t.field] = nullptr;
+        Record record(layout);
+        for (const FieldText& t : texts)
+            record.setText(t.field, t.text);
+        push_back(record);
+        return;
+    }
+    use(layout);
+    constexpr std::size_t kPairRoom = 20; // two counts of 64 bits, 7 bits a byte
+    char* const first = startRecord(room + (texts.size() + 1) * (kPairRoom + 1));
+    char* out = first;
+    std::size_t at = 0; // where the bytes kept so far end
+    for (std::size_t field = 0; field < layout.fieldCount(); ++field) {
+        const FieldText* const t = std::exchange(textOf_[field], nullptr);
+        if (!t)
+            continue;
+        const FieldSpec& spec = layout.field(field);
+        const std::size_t kept = std::min<std::size_t>(t->text.size(), spec.capacity);
+        if (kept == 0)
+            continue; // a length of zero, or a raw field of zeros
+        const std::size_t offset = layout.offset(field);
+        const bool text = spec.kind == FieldKind::Text;
+        out = putCount(out, offset - at);
+        out = putCount(out, kept + (text ? 1 : 0));
+        if (text)
+            *out++ = static_cast<char>(kept);
+        copyPiece(out, t->text.data(), kept);
+        out += kept;
+        at = offset + kept + (text ? 1 : 0);
+    }
+    if (at < layout.size()) {
+        out = putCount(out, layout.size() - at);
+        out = putCount(out, 0);
+    }
+    packed_.append(first, static_cast<std::size_t>(out - first));
+}
+
+void RecordList::use(const RecordLayout& layout) {
+    if (!layout_)
+        layout_ = &layout;
+    else if (layout_->size() != layout.size())
+        throw std::invalid_argument("a record of another layout in a record list");
+}
+
+char* RecordList::startRecord(std::size_t room) {
+    // The list grows by doubling; what a new room holds beyond the bytes moved into it is
+    // asked for in large pages before it is first touched.
+    if (packed_.capacity() - packed_.size() < room)
+        reserveInLargePages(packed_, std::max(2 * packed_.capacity(), packed_.size() + room));
+    starts_.push_back(packed_.size());
+    // A record is packed in a buffer of its own, then added to the list in one piece.
+    scratch_.resize(std::max(scratch_.size(), room));
+    return scratch_.data();
 }
 
 void RecordList::unpack(std::size_t index, char* bytes) const {
@@ -120,9 +170,9 @@ void RecordList::unpackRange(std::size_t index, std::size_t begin, std::size_t e
         if (first >= last)
             return;
         if (from)
-            std::memcpy(bytes + first, from + (first - at), last - first);
+            copyPiece(bytes + first, from + (first - at), last - first);
         else
-            std::memset(bytes + first, 0, last - first);
+            zeroPiece(bytes + first, last - first);
     };
     std::size_t zeros = 0; // where the zeros before the next run begin
     forEachKept(packed_.data() + starts_.at(index), end,
@@ -150,11 +200,11 @@ void RecordList::forEach(const std::function<void(const Record&)>& visit) const 
         // costs what it holds, not its size.
         if (last)
             forEachKept(last, size, [&](std::size_t at, const char*, std::size_t length) {
-                std::memset(bytes.data() + at, 0, length);
+                zeroPiece(bytes.data() + at, length);
             });
         last = packed_.data() + starts_[i];
         forEachKept(last, size, [&](std::size_t at, const char* from, std::size_t length) {
-            std::memcpy(bytes.data() + at, from, length);
+            copyPiece(bytes.data() + at, from, length);
         });
         visit(Record::borrowing(*layout_, bytes));
     }

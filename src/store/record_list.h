@@ -6,10 +6,18 @@
 #include <cstddef>
 #include <functional>
 #include <iterator>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvex::store {
+
+// The text that Record::setText stores in field `field`.
+struct FieldText {
+    std::size_t field = 0;
+    std::string_view text;
+};
 
 // Records of one layout held in memory in the order they were added, each kept without
 // the zero bytes that pad its fields: a text of 100,000 sounds reads back into 125 MB of
@@ -18,10 +26,10 @@ class RecordList {
 public:
     // Adds a copy of `record`; every record of a list has the same layout.
     void push_back(const Record& record);
-    // Adds a copy of `record`, a record of its own bytes, and sets those bytes to zero
-    // again, at the cost of what it held rather than its size: one record can then be
-    // filled afresh for each entry.
-    void pushAndClear(Record& record);
+    // Adds the record of `layout` that Record::setText of each of `texts`, in their order,
+    // makes of a record of zeros. It is packed from the texts at the cost of what they hold:
+    // no record of the layout's size is filled or looked through (a vehicle's is 31 KB).
+    void pushTexts(const RecordLayout& layout, std::span<const FieldText> texts);
     std::size_t size() const { return starts_.size(); }
     bool empty() const { return starts_.empty(); }
 
@@ -57,6 +65,10 @@ public:
     Iterator end() const { return {this, size()}; }
 
 private:
+    // Takes `layout` as the list's, or checks that it has the list's size.
+    void use(const RecordLayout& layout);
+    // Begins a record at the end of the list: room for `room` bytes of it packed.
+    char* startRecord(std::size_t room);
     // Unpacks the record at `index` into the layout's size of bytes at `bytes`.
     void unpack(std::size_t index, char* bytes) const;
     // Unpacks only the bytes [begin, end) of the record at `index`, to the same place in
@@ -67,8 +79,9 @@ private:
     // Each record: pairs of (zero bytes skipped, bytes kept) as two variable-length counts,
     // each pair followed by the bytes it keeps, until the record's size is reached.
     std::string packed_;
-    std::vector<std::size_t> starts_; // where each record begins in packed_
-    std::vector<char> scratch_;       // a record being packed
+    std::vector<std::size_t> starts_;      // where each record begins in packed_
+    std::vector<char> scratch_;            // a record being packed
+    std::vector<const FieldText*> textOf_; // by field, the text of a record being packed
 };
 
 } // namespace quorvex::store

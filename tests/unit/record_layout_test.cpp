@@ -179,18 +179,34 @@ TEST(RecordList, GivesBackEachRecordExactly) {
     EXPECT_EQ(list[0].bytes(), vehicle.bytes());
     EXPECT_THROW(list.push_back(Record(TSoundRec())), std::invalid_argument);
 
-    // One record filled for each entry, which the list clears as it takes it.
-    RecordList taken;
-    std::vector<std::string> given;
-    Record filling(TSoundRec());
-    for (const std::string_view name : {"boom", "", "a name longer than the first one"}) {
-        filling.setText("EntryName", name);
-        filling.setText("Titles", std::string(name.size() * 3, 'T'));
-        given.emplace_back(filling.bytes());
-        taken.pushAndClear(filling);
-        EXPECT_EQ(filling.bytes(), std::string(TSoundRec().size(), '\0'));
+    // Records packed from their texts hold what setText makes of a record of zeros: texts
+    // in any order, empty, cut to their capacity, with zero bytes inside, in a raw field,
+    // and a field set twice, where the shorter text leaves the longer one's tail behind.
+    const std::string zeroInside("with\0zero", 9);
+    const std::string tooLong(300, 'L');
+    const struct {
+        const RecordLayout& layout;
+        std::vector<FieldText> texts;
+    } packedCases[] = {
+        {TSoundRec(), {{4, "TTT"}, {0, "boom"}, {2, "db-10"}}},
+        {TSoundRec(), {{0, ""}, {1, zeroInside}, {3, tooLong}}},
+        {TSoundRec(), {}},
+        {TSoundRec(), {{0, "a longer name"}, {4, "titles"}, {0, "short"}}},
+        {TWeaponRec(), {{0, "gun"}, {2, "12345"}, {6, zeroInside}, {1, "Rifle"}}},
+        {TVehicleRec(), {{0, "tank"}, {TVehicleRec().fieldCount() - 1, "last"}}},
+    };
+    for (const auto& c : packedCases) {
+        Record expected(c.layout);
+        for (const FieldText& t : c.texts)
+            expected.setText(t.field, t.text);
+        RecordList packed;
+        packed.pushTexts(c.layout, c.texts);
+        packed.push_back(expected);
+        packed.pushTexts(c.layout, c.texts);
+        ASSERT_EQ(packed.size(), 3u);
+        for (i = 0; i < packed.size(); ++i)
+            EXPECT_EQ(packed[i].bytes(), expected.bytes()) << c.layout.typeName() << " " << i;
+        i = 0;
+        packed.forEach([&](const Record& r) { EXPECT_EQ(r.bytes(), expected.bytes()) << i++; });
     }
-    ASSERT_EQ(taken.size(), given.size());
-    for (i = 0; i < given.size(); ++i)
-        EXPECT_EQ(taken[i].bytes(), given[i]) << i;
 }
