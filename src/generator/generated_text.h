@@ -81,7 +81,7 @@ public:
     // put there at once.
     void line(std::span<const std::string_view> pieces) override {
         if (room_)
-            store::putLine(room_->room(store::lineBytes(pieces)), pieces);
+            store::putLine(*room_, pieces);
         else
             out_.line(pieces);
         passed();

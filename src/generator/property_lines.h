@@ -5,20 +5,29 @@
 
 #include "store/record.h"
 
+#include <initializer_list>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
 namespace quorvex::generator {
 
-// Writes `line`, made of `pieces`, holding `value` (and, for SoundLevel, `second`) to `out`.
+// Hands `put` the pieces of `line`, made of `pieces`, holding `value` (and, for SoundLevel,
+// `second`), as one list.
+template <class Put>
+void withPropertyPieces(const PropertyLine& line, const LinePieces& pieces, std::string_view value,
+                        std::string_view second, Put&& put) {
+    if (line.form == Form::SoundLevel)
+        put({pieces.opening, value, pieces.middle, second, pieces.closing});
+    else
+        put({pieces.opening, value, pieces.closing});
+}
+
+// Writes that line to `out`.
 inline void writeProperty(GeneratedText& out, const PropertyLine& line, const LinePieces& pieces,
                           std::string_view value, std::string_view second = {}) {
-    if (line.form == Form::SoundLevel)
-        out.line({pieces.opening, value, pieces.middle, second, pieces.closing});
-    else
-        out.line({pieces.opening, value, pieces.closing});
+    withPropertyPieces(line, pieces, value, second,
+                       [&](std::initializer_list<std::string_view> l) { out.line(l); });
 }
 
 // The property lines of one table, written for record after record: each line's fixed
@@ -32,12 +41,6 @@ public:
     void write(GeneratedText& out, const store::Record& r) const;
 
 private:
-    struct Line {
-        LinePieces pieces;
-        std::string closingEnded; // the closing, CR LF after it
-        std::size_t fixedBytes;   // the line's bytes but its values
-    };
-
     // Calls visit(line, value, second) for each line written for `r`, in order; `second` is
     // empty but for SoundLevel.
     template <class Visit> void forEachWritten(const store::Record& r, Visit&& visit) const {
@@ -51,7 +54,7 @@ private:
     }
 
     std::span<const PropertyLine> table_;
-    std::vector<Line> lines_;
+    std::vector<LinePieces> pieces_;
     Empty empty_;
 };
 

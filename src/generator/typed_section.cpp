@@ -23,7 +23,7 @@ void HeldLines::line(std::string_view text) {
 }
 
 void HeldLines::line(std::span<const std::string_view> pieces) {
-    store::putLine(room(store::lineBytes(pieces)), pieces);
+    store::putLine(*this, pieces);
 }
 
 void HeldLines::lines(std::string_view text) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -29,62 +30,50 @@ inline std::uint64_t bytesEqual(std::uint64_t word, unsigned char c) {
     return ~(((x & kLows) + kLows) | x | kLows);
 }
 
-// Copies the `n` bytes at `from` to `to`. The pieces of a generated line are mostly a few
-// bytes long: those are moved with copies of fixed size, which the compiler makes into
-// plain moves, instead of a call each. Nothing outside the `n` bytes is read or written.
-inline void copyPiece(char* to, const char* from, std::size_t n) {
-    if (n > 32) {
-        std::memcpy(to, from, n);
-    } else if (n > 16) {
-        std::memcpy(to, from, 16);
-        std::memcpy(to + n - 16, from + n - 16, 16);
-    } else if (n >= 8) {
-        std::memcpy(to, from, 8);
-        std::memcpy(to + n - 8, from + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(to, from, 4);
-        std::memcpy(to + n - 4, from + n - 4, 4);
-    } else if (n > 0) {
-        to[0] = from[0];
-        to[n / 2] = from[n / 2];
-        to[n - 1] = from[n - 1];
-    }
-}
-
-// Sets the `n` bytes at `to` to zero, as copyPiece moves them: the texts a record keeps are
-// a few dozen bytes each.
-inline void zeroPiece(char* to, std::size_t n) {
-    constexpr char kZeros[16] = {};
-    if (n > 32) {
-        std::memset(to, 0, n);
-    } else if (n >= 16) {
-        std::memcpy(to, kZeros, 16);
-        std::memcpy(to + n - 16, kZeros, 16);
-    } else if (n >= 8) {
-        std::memcpy(to, kZeros, 8);
-        std::memcpy(to + n - 8, kZeros, 8);
-    } else if (n >= 4) {
-        std::memcpy(to, kZeros, 4);
-        std::memcpy(to + n - 4, kZeros, 4);
-    } else if (n > 0) {
-        to[0] = to[n / 2] = to[n - 1] = 0;
-    }
-}
-
-// Whether the `n` bytes at `a` and at `b` are the same, compared as copyPiece moves them.
-inline bool samePiece(const char* a, const char* b, std::size_t n) {
-    const auto same = [&](std::size_t at, std::size_t width) {
-        return std::memcmp(a + at, b + at, width) == 0;
+// The pieces of a generated line and the texts a record keeps are mostly a few bytes long.
+// Their bytes are taken as two windows of one fixed width that together cover them (the
+// first and the last 16, 8 or 4; for fewer than 4 bytes the first, the middle and the last
+// byte), which the compiler makes into plain moves instead of a call each; a piece of over
+// 32 bytes is taken whole. Calls `window(at, width)` for each, while it returns true, and
+// says whether every call did. Nothing outside the `n` bytes is touched. Always inline: a
+// call for each piece would cost more than the moves.
+template <class Window>
+[[gnu::always_inline]] inline bool forPieceWindows(std::size_t n, Window&& window) {
+    const auto both = [&](auto width) [[gnu::always_inline]] {
+        return window(0, width) && window(n - width, width);
     };
     if (n > 32)
-        return std::memcmp(a, b, n) == 0;
+        return window(0, n);
     if (n > 16)
-        return same(0, 16) && same(n - 16, 16);
+        return both(std::integral_constant<std::size_t, 16>{});
     if (n >= 8)
-        return same(0, 8) && same(n - 8, 8);
+        return both(std::integral_constant<std::size_t, 8>{});
     if (n >= 4)
-        return same(0, 4) && same(n - 4, 4);
-    return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
+        return both(std::integral_constant<std::size_t, 4>{});
+    const std::integral_constant<std::size_t, 1> one;
+    return n == 0 || (window(0, one) && window(n / 2, one) && window(n - 1, one));
+}
+
+// Copies the `n` bytes at `from` to `to`.
+inline void copyPiece(char* to, const char* from, std::size_t n) {
+    forPieceWindows(n, [&](std::size_t at, auto width) {
+        std::memcpy(to + at, from + at, width);
+        return true;
+    });
+}
+
+// Sets the `n` bytes at `to` to zero.
+inline void zeroPiece(char* to, std::size_t n) {
+    forPieceWindows(n, [&](std::size_t at, auto width) {
+        std::memset(to + at, 0, width);
+        return true;
+    });
+}
+
+// Whether the `n` bytes at `a` and at `b` are the same.
+inline bool samePiece(const char* a, const char* b, std::size_t n) {
+    return forPieceWindows(
+        n, [&](std::size_t at, auto width) { return std::memcmp(a + at, b + at, width) == 0; });
 }
 
 // One bit for each of the 16 bytes at `at` that is one of `Bytes`, the first byte in the

@@ -22,6 +22,12 @@ struct FieldSpec {
     constexpr std::size_t bytes() const {
         return kind == FieldKind::Raw ? capacity : capacity + 1u;
     }
+    // Whether the field's bytes begin with the length of its text.
+    constexpr bool lengthFirst() const { return kind == FieldKind::Text; }
+    // What the field keeps of `value`: at most its capacity.
+    constexpr std::string_view kept(std::string_view value) const {
+        return value.substr(0, capacity);
+    }
 };
 
 constexpr std::uint16_t kShortStr255 = 255;

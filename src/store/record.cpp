@@ -60,14 +60,14 @@ void Record::setText(std::size_t field, std::string_view value) {
     }
     const FieldSpec& spec = layout_->field(field);
     const std::size_t at = layout_->offset(field);
-    const std::size_t kept = std::min<std::size_t>(value.size(), spec.capacity);
-    if (spec.kind == FieldKind::Raw) {
+    const std::string_view kept = spec.kept(value);
+    if (!spec.lengthFirst()) {
         std::fill_n(bytes_.begin() + static_cast<std::ptrdiff_t>(at), spec.capacity, '\0');
-        std::copy_n(value.begin(), kept, bytes_.begin() + static_cast<std::ptrdiff_t>(at));
+        std::ranges::copy(kept, bytes_.begin() + static_cast<std::ptrdiff_t>(at));
         return;
     }
-    bytes_[at] = static_cast<char>(kept);
-    std::copy_n(value.begin(), kept, bytes_.begin() + static_cast<std::ptrdiff_t>(at + 1));
+    bytes_[at] = static_cast<char>(kept.size());
+    std::ranges::copy(kept, bytes_.begin() + static_cast<std::ptrdiff_t>(at + 1));
 }
 
 void Record::setText(std::string_view fieldName, std::string_view value) {

@@ -28,7 +28,7 @@ public:
         // The record holds exactly its layout's bytes, so every field lies within them.
         const FieldSpec& spec = layout_->field(field);
         const char* bytes = view_.data() + layout_->offset(field);
-        if (spec.kind == FieldKind::Raw)
+        if (!spec.lengthFirst())
             return {bytes, spec.capacity};
         const std::size_t length = static_cast<unsigned char>(bytes[0]);
         return {bytes + 1, length < spec.capacity ? length : spec.capacity};

@@ -97,7 +97,7 @@ void RecordList::pushTexts(const RecordLayout& layout, std::span<const FieldText
     for (const FieldText& t : texts) {
         twice = twice || textOf_[t.field] != nullptr;
         textOf_[t.field] = &t;
-        room += std::min<std::size_t>(t.text.size(), layout.field(t.field).capacity);
+        room += layout.field(t.field).kept(t.text).size();
     }
     if (twice) {
         // A field set twice keeps what the longer text left past the shorter one.
@@ -118,19 +118,20 @@ void RecordList::pushTexts(const RecordLayout& layout, std::span<const FieldText
         const FieldText* const t = std::exchange(textOf_[field], nullptr);
         if (!t)
             continue;
+        // The bytes Record::setText leaves in the field, as they are packed.
         const FieldSpec& spec = layout.field(field);
-        const std::size_t kept = std::min<std::size_t>(t->text.size(), spec.capacity);
-        if (kept == 0)
+        const std::string_view kept = spec.kept(t->text);
+        if (kept.empty())
             continue; // a length of zero, or a raw field of zeros
         const std::size_t offset = layout.offset(field);
-        const bool text = spec.kind == FieldKind::Text;
+        const std::size_t length = kept.size() + (spec.lengthFirst() ? 1 : 0);
         out = putCount(out, offset - at);
-        out = putCount(out, kept + (text ? 1 : 0));
-        if (text)
-            *out++ = static_cast<char>(kept);
-        copyPiece(out, t->text.data(), kept);
-        out += kept;
-        at = offset + kept + (text ? 1 : 0);
+        out = putCount(out, length);
+        if (spec.lengthFirst())
+            *out++ = static_cast<char>(kept.size());
+        copyPiece(out, kept.data(), kept.size());
+        out += kept.size();
+        at = offset + length;
     }
     if (at < layout.size()) {
         out = putCount(out, layout.size() - at);

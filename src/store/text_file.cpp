@@ -68,7 +68,7 @@ void TextFileWriter::line(std::string_view text) {
 }
 
 void TextFileWriter::line(std::span<const std::string_view> pieces) {
-    putLine(out_.room(lineBytes(pieces)), pieces);
+    putLine(out_, pieces);
 }
 
 void TextFileWriter::lines(std::string_view text) {

@@ -35,6 +35,13 @@ inline void putLine(char* at, std::span<const std::string_view> pieces) {
     }
     std::memcpy(at, kLineEnd.data(), kLineEnd.size());
 }
+// The same in the next bytes of `room`.
+inline void putLine(ByteRoom& room, std::span<const std::string_view> pieces) {
+    putLine(room.room(lineBytes(pieces)), pieces);
+}
+inline void putLine(ByteRoom& room, std::initializer_list<std::string_view> pieces) {
+    putLine(room, std::span(pieces.begin(), pieces.size()));
+}
 
 // Where generated lines go. Every line gets CR LF; the text itself passes as bytes.
 class LineSink {
