@@ -1,19 +1,22 @@
 #include "client_area.h"
 
+#include "editors/panel_form.h"
+
 namespace quorvex::app {
 
-QFont windowFont() {
-    QFont font(QStringLiteral("Lucida Console"));
-    font.setPixelSize(13);
+QFont pixelFont(const QString& family, int pixels) {
+    QFont font(family);
+    font.setPixelSize(pixels);
     return font;
+}
+
+QFont windowFont() {
+    return pixelFont(QStringLiteral("Lucida Console"), 13);
 }
 
 ClientArea::ClientArea(QWidget* parent) : QWidget(parent) {
     setFont(windowFont());
-    QPalette gray = palette();
-    gray.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    setPalette(gray);
-    setAutoFillBackground(true);
+    editors::fillBackground(this, QColor(0xC0, 0xC0, 0xC0));
 }
 
 } // namespace quorvex::app

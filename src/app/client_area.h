@@ -5,6 +5,8 @@
 
 namespace quorvex::app {
 
+// `family` at a size of `pixels`, as the forms give their types.
+QFont pixelFont(const QString& family, int pixels);
 // The type of the program's windows and of every control on them.
 QFont windowFont();
 

@@ -81,12 +81,6 @@ QPixmap storedPicture(const QString& name) {
                         header[1], 3 * header[0], QImage::Format_RGB888);
     return QPixmap::fromImage(pixels);
 }
-
-QFont pixelFont(const QString& family, int pixels) {
-    QFont font(family);
-    font.setPixelSize(pixels);
-    return font;
-}
 } // namespace
 
 TForm1::TForm1(Services& services, QWidget* parent)
